@@ -1,0 +1,50 @@
+// Keyboard: the player's keys as key texts. An ordinary key is one character (its
+// code); an extended key is code 0 followed by its scan code (arrows 72, 75, 77,
+// 80). Keys typed while the game is busy are held in order by the KeySource.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tesselor {
+
+inline constexpr char kScanUp = 72;
+inline constexpr char kScanLeft = 75;
+inline constexpr char kScanRight = 77;
+inline constexpr char kScanDown = 80;
+inline constexpr char kEnter = 13;
+inline constexpr char kEscape = 27;
+
+// Thrown out of a key wait when the player has left without a key: a hang-up,
+// SIGTERM/SIGINT, or the terminal gone. Not a RuntimeFailure: no route handles it;
+// the flow saves the quilt in play (if any) and ends.
+struct HostInterrupt {};
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // The oldest waiting key text, or nullopt when none is waiting and wait is false.
+  // With wait true it blocks (without spinning) until a key arrives.
+  // May throw HostInterrupt.
+  virtual std::optional<std::string> readKey(bool wait) = 0;
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(KeySource& source) : source_(source) {}
+  // Never waits: "" when no key is waiting, else the oldest key's text.
+  std::string pollKey();
+  // Waits; one character: the code, or code 0 for an extended key.
+  std::string waitKey();
+  // Waits; the whole key text. What a loop of pollKey until non-empty returns,
+  // without spinning a core while it waits.
+  std::string nextKey();
+
+ private:
+  KeySource& source_;
+};
+
+// Arrow key texts, for the game and the tests.
+inline std::string extendedKey(char scan) { return std::string{'\0', scan}; }
+
+}  // namespace tesselor

@@ -1,0 +1,88 @@
+// TextScreen: the 25-row colour character screen the whole game draws on. It is
+// the single source of truth for what is on screen; the host terminal only
+// mirrors it. Owns the cells, the cursor (with its line-full state), the current
+// colours, the text window (rows 1-24) and the two number forms.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselor {
+
+inline constexpr char kBlock = static_cast<char>(219);  // code page 437 full block
+
+struct Attribute {
+  std::uint8_t foreground = 7;  // 0-15
+  std::uint8_t background = 0;  // 0-7
+  bool blink = false;
+  bool operator==(const Attribute&) const = default;
+};
+
+struct Cell {
+  std::uint8_t code = ' ';
+  Attribute attribute;
+  bool operator==(const Cell&) const = default;
+};
+
+class TextScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kWindowRows = 24;
+
+  // The host tells whether it can show a width at all; setWidth fails otherwise.
+  using WidthCheck = std::function<bool(int columns)>;
+
+  explicit TextScreen(int columns = 80);
+  void setWidthCheck(WidthCheck check) { widthCheck_ = std::move(check); }
+
+  // The operations the game uses. Bad arguments raise failure 5.
+  void setWidth(int columns);
+  void clearScreen();
+  void locate(std::optional<int> row, std::optional<int> column = std::nullopt,
+              std::optional<int> showCursor = std::nullopt);
+  void setColours(std::optional<int> foreground, std::optional<int> background = std::nullopt);
+  void printText(std::string_view text, bool lineEnd);
+  void printNumber(float value, bool lineEnd);
+  void printFormatted(std::string_view format, float value);
+
+  // Read side, for the host terminal and the tests.
+  int width() const { return width_; }
+  const Cell& cell(int row, int column) const;  // 1-based
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }  // width + 1 when line-full
+  bool cursorVisible() const { return cursorVisible_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  Attribute currentAttribute() const;
+  // Text of one row (codes as bytes, 219 as kBlock), for tests and the exit echo.
+  std::string rowText(int row) const;
+  // Goes up on every change of cells or width, so a renderer can skip idle frames.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  void lineEnd();
+  void scrollWindow();
+  void putChar(char code);
+  Cell& at(int row, int column);
+
+  int width_;
+  std::vector<Cell> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  bool cursorVisible_ = true;
+  int foreground_ = 7;
+  int background_ = 0;
+  std::uint64_t version_ = 0;
+  WidthCheck widthCheck_;
+};
+
+// " 5 ", "-12 ", " .5 ", " 1E-08 ": the plain number form, shared with the file writer.
+std::string plainNumberForm(float value);
+// "###" / "####" right-aligned, "%" before a form up to 4 characters too wide.
+std::string formattedNumberForm(std::string_view format, float value);
+
+}  // namespace tesselor

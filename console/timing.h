@@ -1,0 +1,48 @@
+// The two fixed pauses, the time of day and the random numbers.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace tesselor {
+
+class Presenter;
+
+inline constexpr std::chrono::milliseconds kShortPause{50};
+inline constexpr std::chrono::milliseconds kLongPause{3 * kShortPause};
+
+// Pauses sleep (never spin); keys typed meanwhile wait in the terminal's input.
+class Pauses {
+ public:
+  using Sleep = std::function<void(std::chrono::milliseconds)>;
+  Pauses(Presenter& presenter, Sleep sleep) : presenter_(presenter), sleep_(std::move(sleep)) {}
+  void shortPause();
+  void longPause();
+
+ private:
+  Presenter& presenter_;
+  Sleep sleep_;
+};
+
+// Sleeps the whole time, also across signals that interrupt the sleep.
+void sleepFor(std::chrono::milliseconds duration);
+
+// Local time of day in seconds since midnight, with hundredths, rounded to float.
+float secondsSinceMidnight();
+
+class RandomSource {
+ public:
+  static constexpr std::uint32_t kInitialState = 327680;  // 0x050000
+  void seed(float value);
+  float nextRandom();
+  std::uint32_t state() const { return state_; }
+
+ private:
+  std::uint32_t state_ = kInitialState;
+};
+
+// floor(r * m) + 1, computed exactly: 1..m for 0 <= r < 1.
+int randomWhole(float r, int m);
+
+}  // namespace tesselor

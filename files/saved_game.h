@@ -1,0 +1,19 @@
+// SavedGame: a progress file read whole and checked, before any of it is used.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace tesselor {
+
+struct SavedGame {
+  int quiltNumber = 0;
+  float quiltPoints = 0;
+  float totalScore = 0;
+  ColourGrid target;
+  ColourGrid board;
+  int openRow = 0;
+  int openCol = 0;
+  SpareColours spareColours{};
+};
+
+}  // namespace tesselor

@@ -1,0 +1,20 @@
+// The match check and the completion of a quilt.
+#pragma once
+
+#include "game/console.h"
+#include "game/game_state.h"
+#include "game/step.h"
+
+namespace tesselor {
+
+// Draws the open patch, then compares the board with the target outside it.
+bool checkMatch(TextScreen& screen, const GameState& state);
+
+// Announces the result, scores, waits for Enter, clears the quilt area; returns
+// NextQuilt, or closes the quilt source and returns OpenQuiltData after a resumed quilt.
+Step completeQuilt(Console& console, GameState& state);
+
+void matchTone(Console& console, const GameState& state);
+void noMatchTone(Console& console, const GameState& state);
+
+}  // namespace tesselor

@@ -1,0 +1,11 @@
+// mixBoard: lays the target's 36 patches on the board in random order.
+#pragma once
+
+#include "game/console.h"
+#include "game/game_state.h"
+
+namespace tesselor {
+
+void mixBoard(Console& console, GameState& state);
+
+}  // namespace tesselor
