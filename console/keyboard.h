@@ -18,7 +18,9 @@ inline constexpr char kEscape = 27;
 // Thrown out of a key wait when the player has left without a key: a hang-up,
 // SIGTERM/SIGINT, or the terminal gone. Not a RuntimeFailure: no route handles it;
 // the flow saves the quilt in play (if any) and ends.
-struct HostInterrupt {};
+struct HostInterrupt {
+  int signal = 0;  // the signal that ended the game, 0 when the terminal went away
+};
 
 class KeySource {
  public:
