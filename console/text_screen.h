@@ -67,13 +67,15 @@ class TextScreen {
   void lineEnd();
   void scrollWindow();
   void putChar(char code);
+  void fillRow(int row, Attribute attribute);
+  std::size_t indexOf(int row, int column) const;  // 1-based; throws out_of_range
   Cell& at(int row, int column);
 
   int width_;
   std::vector<Cell> cells_;
   int row_ = 1;
   int column_ = 1;
-  bool cursorVisible_ = true;
+  bool cursorVisible_ = false;  // the game never shows it
   int foreground_ = 7;
   int background_ = 0;
   std::uint64_t version_ = 0;
