@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tesselor {
 
@@ -15,7 +17,9 @@ class FileChannels {
  public:
   static constexpr int kChannels = 2;
   explicit FileChannels(FileHost& host) : host_(host) {}
-  ~FileChannels();
+  ~FileChannels();  // closes what is still open, quietly
+  FileChannels(const FileChannels&) = delete;
+  FileChannels& operator=(const FileChannels&) = delete;
 
   void openForInput(std::string_view name, int channel);
   void openForOutput(std::string_view name, int channel);
@@ -34,8 +38,36 @@ class FileChannels {
   void removeFile(std::string_view name);  // quietly does nothing if it is missing
 
  private:
+  enum class Mode { kClosed, kInput, kOutput };
+
+  struct Channel {
+    Mode mode = Mode::kClosed;
+    int handle = -1;
+    std::string name;  // the name as the host knows it, after case matching
+    // Input only: one block of the file at a time, so a file of any size reads in
+    // bounded memory.
+    std::vector<char> block;
+    std::size_t next = 0;
+    std::size_t filled = 0;
+    bool dataEnded = false;  // the physical end or a Ctrl-Z has been reached
+  };
+
+  Channel& numbered(int channel);
+  Channel& opened(int channel);
+  Channel& forReading(int channel);
+  Channel& forWriting(int channel);
+  Channel& freeChannel(int channel);
+  std::optional<char> peek(Channel& channel);
+  void advance(Channel& channel) { ++channel.next; }
+  void skipBlanks(Channel& channel);
+  void consumeLineEnd(Channel& channel);
+  void writeBytes(Channel& channel, std::string_view bytes);
+  std::optional<std::string> existingName(std::string_view name);
+  void followRename(const std::string& from, const std::string& to);
+  int closeHandle(Channel& channel);
+
   FileHost& host_;
-  // (channel state: to be filled in with the implementation)
+  std::array<Channel, kChannels> channels_;
 };
 
 }  // namespace tesselor

@@ -19,6 +19,9 @@ constexpr int kWideWidth = 80;
 constexpr int kSignificantDigits = 7;
 constexpr int kFixedExponentLimit = 7;  // beyond 10^7 or below 10^-7 goes scientific
 constexpr Attribute kWidthSwitchBlank{7, 0, false};
+// Game values are always finite; these only keep a stray overflow readable.
+constexpr const char* kNotANumberText = "NAN";
+constexpr const char* kInfinityText = "INF";
 
 bool isScreenWidth(int columns) {
   return columns == kNarrowWidth || columns == kWideWidth;
@@ -77,16 +80,14 @@ std::string scientificNotation(const RoundedDecimal& d) {
   std::string text = d.digits.substr(0, 1);
   if (d.digits.size() > 1) text += "." + d.digits.substr(1);
   const int firstDigitExponent = d.exponent + static_cast<int>(d.digits.size()) - 1;
-  char exponentText[8];
-  std::snprintf(exponentText, sizeof exponentText, "E%c%02d", firstDigitExponent < 0 ? '-' : '+',
-                std::abs(firstDigitExponent));
-  return text + exponentText;
+  std::string exponentDigits = std::to_string(std::abs(firstDigitExponent));
+  if (exponentDigits.size() < 2) exponentDigits.insert(0, "0");
+  return text + "E" + (firstDigitExponent < 0 ? "-" : "+") + exponentDigits;
 }
 
 std::string magnitudeDigits(float magnitude) {
-  // Game values are always finite; these only keep a stray overflow readable.
-  if (std::isnan(magnitude)) return "NAN";
-  if (std::isinf(magnitude)) return "INF";
+  if (std::isnan(magnitude)) return kNotANumberText;
+  if (std::isinf(magnitude)) return kInfinityText;
   RoundedDecimal d = roundToSignificantDigits(magnitude);
   const int n = static_cast<int>(d.digits.size());
   bool fixed = d.exponent >= -kFixedExponentLimit && d.exponent <= kFixedExponentLimit &&

@@ -31,6 +31,10 @@ void sleepFor(std::chrono::milliseconds duration);
 // Local time of day in seconds since midnight, with hundredths, rounded to float.
 float secondsSinceMidnight();
 
+// The clock value of a time of day: the exact sum rounded once to float, so
+// 12:00:00.05 gives the float nearest to 43200.05.
+float secondsFromTimeOfDay(int hours, int minutes, int seconds, int hundredths);
+
 class RandomSource {
  public:
   static constexpr std::uint32_t kInitialState = 327680;  // 0x050000

@@ -9,6 +9,20 @@ namespace tesselor {
 
 struct SavedGame;
 
+// Play-screen places that the moves and the completion of a quilt also write at.
+inline constexpr int kPlayColumns = 40;
+inline constexpr int kPictureOriginRow = 6;
+inline constexpr int kTargetOriginColumn = 5;
+inline constexpr int kBoardOriginColumn = 24;
+inline constexpr int kSpareRow = kPictureOriginRow + 11;
+inline constexpr int kSpareColumn = kBoardOriginColumn - 3;
+inline constexpr int kMessageRow = 3;
+inline constexpr int kFirstInstructionRow = 23;
+inline constexpr int kSecondInstructionRow = 25;
+
+// `count` blanks from (row, column) in the current colours, with no line end.
+void writeBlanks(TextScreen& screen, int row, int column, int count);
+
 void drawStatusLine(TextScreen& screen);
 void showQuiltNumber(TextScreen& screen, int quiltNumber);
 void showQuiltPoints(TextScreen& screen, float quiltPoints);

@@ -1,6 +1,7 @@
 // The 16 PC text colours on a host terminal: the nearest entries of the xterm
 // 256-colour palette (theme-independent), and the ANSI order for 16/8-colour
 // terminals, which differs from the PC order (PC 1 is blue, ANSI 1 is red).
+// hostColour is the one place where a PC colour degrades with the terminal.
 #pragma once
 
 #include <array>
@@ -31,5 +32,29 @@ inline constexpr std::array<int, 16> kPcTo256 = {
 inline constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 inline constexpr int pcToAnsi16(int pc) { return kPcToAnsi[pc & 7] + (pc & 8); }
+
+// How many colours the terminal offers, as far as the game cares.
+enum class ColourDepth { k8, k16, k256 };
+
+// A PC colour as the terminal shows it: a colour index for setaf/setab, and on
+// an 8-colour terminal the bold that stands in for the bright half.
+struct HostColour {
+  int index = 0;
+  bool bold = false;
+  bool operator==(const HostColour&) const = default;
+};
+
+inline constexpr HostColour hostColour(int pc, ColourDepth depth) {
+  pc &= 15;
+  switch (depth) {
+    case ColourDepth::k256:
+      return {kPcTo256[pc], false};
+    case ColourDepth::k16:
+      return {pcToAnsi16(pc), false};
+    case ColourDepth::k8:
+      break;
+  }
+  return {kPcToAnsi[pc & 7], pc >= 8};
+}
 
 }  // namespace tesselor::host

@@ -47,9 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{0.1234567f, " .1234567 "}, PlainCase{0.01234567f, " 1.234567E-02 "},
         PlainCase{0.00000015f, " 1.5E-07 "}, PlainCase{1.4e-45f, " 1.401298E-45 "},
         // Rounding works on the float's exact value: 1.0000005f is 1.00000047...,
-        // 1.0000006f is 1.00000059...; a carry can run through every digit.
+        // 1.0000006f is 1.00000059...; 0.00001f is 0.0000099999997..., whose
+        // carry runs through all seven digits.
         PlainCase{1.0000005f, " 1 "}, PlainCase{1.0000006f, " 1.000001 "},
-        PlainCase{123.4567891f, " 123.4568 "}, PlainCase{99999.996f, " 100000 "},
+        PlainCase{123.4567891f, " 123.4568 "}, PlainCase{0.00001f, " .00001 "},
         PlainCase{0.99999994f, " .9999999 "}, PlainCase{-0.0f, " 0 "}));
 
 struct FormattedCase {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormattedCase{"###", -100, "%-100"}, FormattedCase{"####", -999, "-999"},
                       FormattedCase{"####", 12345, "%12345"},
                       FormattedCase{"###", 1234567, "%1234567"},
-                      FormattedCase{"###", 123456789, "%123456792"}));
+                      FormattedCase{"###", 123456789.0f, "%123456792"}));
 
 // ---------------------------------------------------------------- the screen
 
@@ -293,6 +294,10 @@ TEST_F(TextScreenTest, ForegroundAbove15BlinksAndBackgroundWrapsAt8) {
   screen.printText("a", false);
   EXPECT_EQ(screen.cell(1, 1).attribute, (Attribute{7, 0, true}));
 
+  screen.setColours(16, 8);
+  EXPECT_EQ(screen.currentAttribute(), (Attribute{0, 0, true}));
+  screen.setColours(15, 7);
+  EXPECT_EQ(screen.currentAttribute(), (Attribute{15, 7, false}));
   screen.setColours(31, 11);
   EXPECT_EQ(screen.currentAttribute(), (Attribute{15, 3, true}));
   EXPECT_EQ(screen.foreground(), 31);
