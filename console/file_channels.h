@@ -23,6 +23,10 @@ class FileChannels {
 
   void openForInput(std::string_view name, int channel);
   void openForOutput(std::string_view name, int channel);
+  // Reads the next item, delimited by blanks, a comma or a line end. An item that is
+  // not a plain decimal number reads as its longest leading part that is one ("12AB"
+  // as 12, "1.2.3" as 1.2, "1E" as 1), or 0 if it has none; a value beyond the range
+  // of a float reads as the largest float of its sign.
   float readNumber(int channel);
   void skipLine(int channel);
   void writeNumber(int channel, float value, bool lineEnd);

@@ -39,7 +39,8 @@ class PosixFileHost : public FileHost {
   std::vector<std::string> listNames() override;
 };
 
-// Files held in memory, with faults that can be switched on per file name.
+// Files held in memory, with faults that can be switched on per file name. A file
+// that is removed or replaced while open reads as ended and drops what is written to it.
 class MemoryFileHost : public FileHost {
  public:
   std::map<std::string, std::string> files;
@@ -49,6 +50,7 @@ class MemoryFileHost : public FileHost {
   void failWritesAfter(const std::string& name, std::size_t limit, int error = 28);
   void failOpen(const std::string& name, int error);    // openRead / openWrite fail
   void failSync(const std::string& name, int error);
+  void failReads(const std::string& name, int error);
   void failRename(int error);
   int openCount() const;  // handles open now
 
@@ -76,6 +78,7 @@ class MemoryFileHost : public FileHost {
   std::map<std::string, WriteLimit> writeLimits_;
   std::map<std::string, int> openFaults_;
   std::map<std::string, int> syncFaults_;
+  std::map<std::string, int> readFaults_;
   int renameFault_ = 0;
   int nextHandle_ = 3;
 };

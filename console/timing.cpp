@@ -13,7 +13,7 @@ namespace tesselor {
 
 namespace {
 
-constexpr std::uint32_t kStateMask = 0xFFFFFF;  // the generator keeps 24 bits
+constexpr std::uint32_t kStateMask = 0xFFFFFF;   // the generator keeps 24 bits
 constexpr std::uint32_t kMultiplier = 16598013;  // 0xFD43FD
 constexpr std::uint32_t kIncrement = 12820163;   // 0xC39EC3
 constexpr float kStateRange = 16777216.0f;       // 2^24

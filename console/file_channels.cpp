@@ -1,0 +1,408 @@
+// FileChannels: channels 1 and 2 over a FileHost. Owns the number reader (items
+// delimited by blanks, commas and line ends), the writer, the matching of a name's
+// case, and the translation of what the machine reports into failure codes.
+#include "console/file_channels.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "console/failure.h"
+#include "console/file_host.h"
+#include "console/text_screen.h"
+
+namespace tesselor {
+namespace {
+
+constexpr char kBlank = ' ';
+constexpr char kComma = ',';
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kEndOfData = 26;  // Ctrl-Z
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kBlockSize = 4096;
+
+// What was being done when the machine said no: a missing file is "not found" when
+// it is to be read, but a missing directory when it is to be created.
+enum class Action { kOpenInput, kOpenOutput, kRename, kOther };
+
+int failureFor(int error, Action action) {
+  switch (error) {
+    case ENOENT:
+      if (action == Action::kOpenOutput) return kPathNotFound;
+      if (action == Action::kOther) return kPathFileAccessError;
+      return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT: return kDiskFull;
+    case EMFILE:
+    case ENFILE: return kTooManyFiles;
+    case ENAMETOOLONG:
+    case EILSEQ: return kBadFileName;
+    default: return kPathFileAccessError;
+  }
+}
+
+void check(int error, Action action) {
+  if (error != 0) raiseFailure(failureFor(error, action));
+}
+
+// A name stays inside the current directory: no directory part, no "." or "..",
+// and no NUL that would cut it short on its way to the machine.
+void checkName(std::string_view name) {
+  if (name.empty()) raiseFailure(kBadFileNameOrNumber);
+  constexpr std::string_view kForbidden("/\0", 2);
+  if (name == "." || name == ".." || name.find_first_of(kForbidden) != std::string_view::npos) {
+    raiseFailure(kBadFileName);
+  }
+}
+
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lowerCase(x) == lowerCase(y); });
+}
+
+// One item's text read as a decimal number, a character at a time, so that an item
+// of any length costs no more memory than the digits that can matter.
+class NumberItem {
+ public:
+  void add(char c);
+  float value() const;
+
+ private:
+  enum class Part { kStart, kInteger, kFraction, kExponentMark, kExponentSign, kExponent, kDone };
+
+  // The decimal halfway points between floats have at most about 110 significant
+  // digits; past 200, only whether anything non-zero follows can change the rounding.
+  static constexpr std::size_t kMaxDigits = 200;
+  static constexpr long long kExponentCap = 1'000'000'000;
+  // 10^38 < FLT_MAX < 10^39, and all below 10^-46 is under half the least float.
+  static constexpr long long kPlaceAboveFloats = 39;
+  static constexpr long long kPlaceBelowFloats = -45;
+
+  void addDigit(char digit, bool inFraction);
+  void addExponentDigit(char digit);
+
+  Part part_ = Part::kStart;
+  bool negative_ = false;
+  bool anyDigit_ = false;
+  std::string digits_;  // significant digits, without leading zeros
+  bool droppedNonZero_ = false;
+  long long pointPlace_ = 0;  // the value is 0.digits_ times 10 ^ (pointPlace_ + exponent)
+  bool exponentNegative_ = false;
+  long long exponent_ = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSign(char c) { return c == '+' || c == '-'; }
+bool isExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+void NumberItem::add(char c) {
+  switch (part_) {
+    case Part::kStart:
+      part_ = Part::kInteger;
+      if (isSign(c)) {
+        negative_ = c == '-';
+        return;
+      }
+      [[fallthrough]];
+    case Part::kInteger:
+      if (isDigit(c)) return addDigit(c, false);
+      if (c == '.') {
+        part_ = Part::kFraction;
+        return;
+      }
+      break;
+    case Part::kFraction:
+      if (isDigit(c)) return addDigit(c, true);
+      break;
+    case Part::kExponentMark:
+      if (isSign(c)) {
+        exponentNegative_ = c == '-';
+        part_ = Part::kExponentSign;
+        return;
+      }
+      [[fallthrough]];
+    case Part::kExponentSign:
+    case Part::kExponent:
+      if (isDigit(c)) return addExponentDigit(c);
+      part_ = Part::kDone;
+      return;
+    case Part::kDone: return;
+  }
+  // Only a mantissa with a digit can take an exponent; anything else ends the number.
+  part_ = isExponentMark(c) && anyDigit_ ? Part::kExponentMark : Part::kDone;
+}
+
+void NumberItem::addDigit(char digit, bool inFraction) {
+  anyDigit_ = true;
+  if (digits_.empty() && digit == '0') {
+    if (inFraction) --pointPlace_;
+    return;
+  }
+  if (!inFraction) ++pointPlace_;
+  if (digits_.size() < kMaxDigits) {
+    digits_ += digit;
+  } else if (digit != '0') {
+    droppedNonZero_ = true;
+  }
+}
+
+void NumberItem::addExponentDigit(char digit) {
+  part_ = Part::kExponent;
+  if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (digit - '0');
+}
+
+float NumberItem::value() const {
+  if (digits_.empty()) return 0.0f;
+  const float largest = negative_ ? -FLT_MAX : FLT_MAX;
+  // The value lies in [10^(place-1), 10^place).
+  const long long place = pointPlace_ + (exponentNegative_ ? -exponent_ : exponent_);
+  if (place > kPlaceAboveFloats) return largest;
+  if (place < kPlaceBelowFloats) return 0.0f;
+  std::string text = negative_ ? "-0." : "0.";
+  text += digits_;
+  if (droppedNonZero_) text += '1';
+  text += 'e';
+  text += std::to_string(place);
+  float result = 0.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+  if (error == std::errc::result_out_of_range) return place > 0 ? largest : 0.0f;
+  if (std::isinf(result)) return largest;
+  return result == 0.0f ? 0.0f : result;  // no negative zero
+}
+
+}  // namespace
+
+FileChannels::~FileChannels() {
+  for (Channel& channel : channels_) {
+    if (channel.mode != Mode::kClosed) closeHandle(channel);
+  }
+}
+
+FileChannels::Channel& FileChannels::numbered(int channel) {
+  if (channel < 1 || channel > kChannels) raiseFailure(kBadFileNameOrNumber);
+  return channels_[static_cast<std::size_t>(channel - 1)];
+}
+
+FileChannels::Channel& FileChannels::opened(int channel) {
+  Channel& found = numbered(channel);
+  if (found.mode == Mode::kClosed) raiseFailure(kBadFileNameOrNumber);
+  return found;
+}
+
+FileChannels::Channel& FileChannels::forReading(int channel) {
+  Channel& found = opened(channel);
+  if (found.mode != Mode::kInput) raiseFailure(kInputPastEndOfFile);
+  return found;
+}
+
+FileChannels::Channel& FileChannels::forWriting(int channel) {
+  Channel& found = opened(channel);
+  if (found.mode != Mode::kOutput) raiseFailure(kBadFileMode);
+  return found;
+}
+
+FileChannels::Channel& FileChannels::freeChannel(int channel) {
+  Channel& found = numbered(channel);
+  if (found.mode != Mode::kClosed) raiseFailure(kFileAlreadyOpen);
+  return found;
+}
+
+bool FileChannels::isOpen(int channel) const {
+  return channel >= 1 && channel <= kChannels &&
+         channels_[static_cast<std::size_t>(channel - 1)].mode != Mode::kClosed;
+}
+
+// The file a name stands for: the exact name if it exists, else the first name that
+// differs from it only in case, so "TESLR.DAT" finds a file saved as "teslr.dat".
+std::optional<std::string> FileChannels::existingName(std::string_view name) {
+  std::optional<std::string> variant;
+  for (std::string& entry : host_.listNames()) {
+    if (entry == name) return entry;
+    if (sameIgnoringCase(entry, name) && (!variant || entry < *variant)) variant = std::move(entry);
+  }
+  return variant;
+}
+
+void FileChannels::openForInput(std::string_view name, int channel) {
+  Channel& target = freeChannel(channel);
+  checkName(name);
+  std::string hostName(name);
+  int handle = -1;
+  int error = host_.openRead(hostName, handle);
+  if (error == ENOENT) {
+    if (std::optional<std::string> variant = existingName(name); variant && *variant != name) {
+      hostName = std::move(*variant);
+      error = host_.openRead(hostName, handle);
+    }
+  }
+  check(error, Action::kOpenInput);
+  target = Channel{Mode::kInput, handle, std::move(hostName), std::vector<char>(kBlockSize)};
+}
+
+void FileChannels::openForOutput(std::string_view name, int channel) {
+  Channel& target = freeChannel(channel);
+  checkName(name);
+  // Writing into the player's existing file, whatever its case, rather than beside it.
+  std::string hostName = existingName(name).value_or(std::string(name));
+  for (const Channel& other : channels_) {
+    if (other.mode != Mode::kClosed && other.name == hostName) raiseFailure(kFileAlreadyOpen);
+  }
+  int handle = -1;
+  check(host_.openWrite(hostName, handle), Action::kOpenOutput);
+  target = Channel{Mode::kOutput, handle, std::move(hostName), {}};
+}
+
+std::optional<char> FileChannels::peek(Channel& channel) {
+  if (channel.dataEnded) return std::nullopt;
+  if (channel.next == channel.filled) {
+    std::size_t got = 0;
+    check(host_.read(channel.handle, channel.block.data(), channel.block.size(), got),
+          Action::kOther);
+    channel.next = 0;
+    channel.filled = std::min(got, channel.block.size());
+    if (channel.filled == 0) channel.dataEnded = true;
+  }
+  if (!channel.dataEnded && channel.block[channel.next] == kEndOfData) channel.dataEnded = true;
+  if (channel.dataEnded) return std::nullopt;
+  return channel.block[channel.next];
+}
+
+void FileChannels::skipBlanks(Channel& channel) {
+  while (peek(channel) == kBlank) advance(channel);
+}
+
+// At a carriage return: it goes, and so does a line feed right after it.
+void FileChannels::consumeLineEnd(Channel& channel) {
+  advance(channel);
+  if (peek(channel) == kLineFeed) advance(channel);
+}
+
+float FileChannels::readNumber(int channel) {
+  Channel& source = forReading(channel);
+  skipBlanks(source);
+  if (!peek(source)) raiseFailure(kInputPastEndOfFile);
+  NumberItem item;
+  std::optional<char> c;
+  while ((c = peek(source)) && *c != kBlank && *c != kComma && *c != kCarriageReturn) {
+    item.add(*c);
+    advance(source);
+  }
+  if (c == kCarriageReturn) {
+    consumeLineEnd(source);
+  } else if (c == kComma) {
+    advance(source);
+  } else if (c == kBlank) {
+    // Blanks before a comma or a line end belong to this item's separator.
+    skipBlanks(source);
+    c = peek(source);
+    if (c == kComma) advance(source);
+    if (c == kCarriageReturn) consumeLineEnd(source);
+  }
+  return item.value();
+}
+
+void FileChannels::skipLine(int channel) {
+  Channel& source = forReading(channel);
+  if (!peek(source)) raiseFailure(kInputPastEndOfFile);
+  std::optional<char> c;
+  while ((c = peek(source)) && *c != kCarriageReturn) advance(source);
+  if (c) consumeLineEnd(source);
+}
+
+// Straight to the machine: a write that fails must fail here, not at some later flush.
+void FileChannels::writeBytes(Channel& channel, std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t written = 0;
+    check(host_.write(channel.handle, bytes.data(), bytes.size(), written), Action::kOther);
+    
+    bytes.remove_prefix(std::min(written, bytes.size()));
+  }
+}
+
+void FileChannels::writeText(int channel, std::string_view text, bool lineEnd) {
+  Channel& target = forWriting(channel);
+  std::string bytes(text);
+  if (lineEnd) bytes += kLineEnd;
+  writeBytes(target, bytes);
+}
+
+void FileChannels::writeNumber(int channel, float value, bool lineEnd) {
+  writeText(channel, plainNumberForm(value), lineEnd);
+}
+
+int FileChannels::closeHandle(Channel& channel) {
+  const int error = host_.close(channel.handle);
+  channel = Channel{};
+  return error;
+}
+
+void FileChannels::closeChannel(int channel) {
+  Channel& target = numbered(channel);
+  if (target.mode == Mode::kClosed) return;
+  const bool wasWriting = target.mode == Mode::kOutput;
+  const int error = closeHandle(target);
+  // Some file systems report a lost write only on close; a reader has nothing to lose.
+  if (wasWriting) check(error, Action::kOther);
+}
+
+void FileChannels::closeAll() {
+  int firstFailure = 0;
+  for (int channel = 1; channel <= kChannels; ++channel) {
+    try {
+      closeChannel(channel);
+    } catch (const RuntimeFailure& failure) {
+      if (firstFailure == 0) firstFailure = failure.code();
+    }
+  }
+  if (firstFailure != 0) raiseFailure(firstFailure);
+}
+
+void FileChannels::syncChannel(int channel) {
+  Channel& target = forWriting(channel);
+  check(host_.sync(target.handle), Action::kOther);
+}
+
+// An open channel keeps the file it opened, as the machine does: it follows its file to
+// the new name, and one whose file was replaced or removed no longer has a name.
+void FileChannels::followRename(const std::string& from, const std::string& to) {
+  for (Channel& channel : channels_) {
+    if (channel.mode == Mode::kClosed) continue;
+    if (channel.name == to) {
+      channel.name.clear();
+    } else if (channel.name == from) {
+      channel.name = to;
+    }
+  }
+}
+
+void FileChannels::renameFile(std::string_view from, std::string_view to) {
+  checkName(from);
+  checkName(to);
+  const std::string source = existingName(from).value_or(std::string(from));
+  // Onto the existing file whatever its case, so the old one is replaced, not kept.
+  const std::string target = existingName(to).value_or(std::string(to));
+  check(host_.rename(source, target), Action::kRename);
+  if (source != target) followRename(source, target);
+}
+
+void FileChannels::removeFile(std::string_view name) {
+  checkName(name);
+  const std::optional<std::string> existing = existingName(name);
+  if (!existing) return;
+  const int error = host_.remove(*existing);
+  if (error == ENOENT) return;
+  check(error, Action::kOther);
+  followRename(*existing, std::string());
+}
+
+}  // namespace tesselor

@@ -1,0 +1,21 @@
+// Curses colour pairs, made on first use and kept: a game screen needs a few
+// dozen of the terminal's pairs, never all of them.
+#pragma once
+
+#include <map>
+#include <utility>
+
+namespace tesselor::host {
+
+class ColourPairs {
+ public:
+  // The pair for these terminal colours; pair 0 (the terminal's own colours)
+  // once the terminal has no pairs left to give.
+  int pairFor(int foreground, int background);
+
+ private:
+  std::map<std::pair<int, int>, int> pairs_;
+  int next_ = 1;
+};
+
+}  // namespace tesselor::host

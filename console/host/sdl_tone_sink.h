@@ -1,0 +1,67 @@
+// The real sound: square waves rendered on SDL2's audio thread from a queue of
+// tones that play back to back. Without a sound device the sink stays silent;
+// the Speaker keeps the timing either way.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "console/speaker.h"
+
+namespace tesselor::host {
+
+// Turns the tone queue into samples: signed 16-bit, one channel. Each tone
+// fades in and out over a couple of milliseconds so its edges do not click.
+class SquareWaveRenderer {
+ public:
+  static constexpr double kVolume = 0.2;  // of full scale
+  static constexpr double kRampSeconds = 0.002;
+
+  explicit SquareWaveRenderer(int sampleRate);
+  void append(int frequency, double seconds);
+  // Fades the sounding tone out within one ramp and drops everything queued.
+  void stop();
+  bool idle() const { return queue_.empty(); }
+  // Fills the buffer, with silence once the queue runs dry.
+  void render(std::int16_t* out, int frames);
+
+ private:
+  struct Segment {
+    int frequency;
+    std::int64_t length;  // in frames
+    std::int64_t position = 0;
+  };
+  std::int16_t toneSample(const Segment& segment);
+
+  int sampleRate_;
+  std::int64_t rampFrames_;
+  std::deque<Segment> queue_;
+  std::int64_t phase_ = 0;  // in units of 1/sampleRate of a period
+};
+
+class SdlToneSink : public ToneSink {
+ public:
+  // The format the device is opened with; SDL converts to the hardware's own.
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kBufferFrames = 480;  // 10 ms: a short wait before a tone sounds
+
+  // Opens the default output device; any failure leaves a silent sink.
+  SdlToneSink();
+  ~SdlToneSink() override;
+  SdlToneSink(const SdlToneSink&) = delete;
+  SdlToneSink& operator=(const SdlToneSink&) = delete;
+
+  void play(int frequency, double seconds) override;
+  void stop() override;
+  bool hasDevice() const { return device_ != 0; }
+
+ private:
+  static void fill(void* self, std::uint8_t* stream, int bytes);
+
+  SquareWaveRenderer renderer_{kSampleRate};
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is no device
+  void* alsa_ = nullptr;      // kept loaded so its quiet error handler stays in place
+  bool subsystemUp_ = false;
+};
+
+}  // namespace tesselor::host

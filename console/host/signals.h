@@ -1,0 +1,29 @@
+// The process's signals while the game owns the terminal. Hang-up, interrupt and
+// termination only note the signal (the next key read ends the game); a resize
+// only notes itself; both wake a waiting poll through a self-pipe. SIGPIPE is
+// ignored. A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) puts the terminal
+// back as far as a signal handler safely can, then dies of the same signal.
+// These flags are the one piece of global state the host side keeps.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace tesselor::host {
+
+// Installs the handlers (once per process) and returns the pipe's read end.
+int installSignalHandlers();
+
+// The interrupting signal noted so far, 0 for none. Stays set once noted.
+int interruptSignal();
+// Whether the terminal was resized since the last call; empties the pipe.
+bool takeResize();
+
+// What the crash handler writes and restores: a pre-built reset string for the
+// terminal, the terminal modes to put back (null: leave them), and the real
+// stderr to point fd 2 at again (-1: leave it).
+void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr);
+void disarmCrashRestore();
+
+}  // namespace tesselor::host

@@ -1,0 +1,70 @@
+// HostTerminal: the real terminal behind the console. It shows the screen model
+// (through CursesRenderer) and delivers the player's keys (through KeyReader),
+// and it owns the terminal's life: curses on the controlling terminal, raw
+// keys, stderr kept off the screen, the signals, and the restoration on every
+// way out, after which the model's last screen is echoed as plain text.
+//
+// Without a colour terminal on stdin and stdout curses is not started: the
+// width check then refuses 40 columns, so the game shows its incompatible-display
+// screen in the model, and that screen is written out as plain text.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/host/curses_renderer.h"
+#include "console/host/key_reader.h"
+#include "console/keyboard.h"
+#include "console/presenter.h"
+#include "console/text_screen.h"
+
+struct screen;
+
+namespace tesselor::host {
+
+class HostTerminal : public Presenter, public KeySource {
+ public:
+  // Takes over the terminal at once and installs widthCheck() on the screen.
+  explicit HostTerminal(TextScreen& screen);
+  ~HostTerminal() override;
+  HostTerminal(const HostTerminal&) = delete;
+  HostTerminal& operator=(const HostTerminal&) = delete;
+
+  // Which widths the terminal can show: 80 always, 40 only with curses running.
+  TextScreen::WidthCheck widthCheck() const;
+  // Whether curses runs (a colour terminal on stdin and stdout).
+  bool showsColours() const { return renderer_.has_value(); }
+
+  void present() override;
+  // Throws HostInterrupt on SIGINT/SIGTERM/SIGHUP and when the input has ended.
+  std::optional<std::string> readKey(bool wait) override;
+
+  // Restores the terminal and prints the model's last screen. Runs once; the
+  // destructor and an exit hook call it too, so std::exit is covered.
+  void finish();
+
+ private:
+  void startCurses();
+  void startPlain();
+  void presentPlain();
+  void keepStderrOffScreen();
+  void restoreStderr();
+  bool keysHeld() const { return renderer_ && !renderer_->fits(); }
+
+  TextScreen& screen_;
+  KeyReader reader_;
+  int wakeFd_ = -1;
+  ::screen* curses_ = nullptr;
+  std::optional<CursesRenderer> renderer_;
+  termios savedModes_{};
+  bool plainModesSet_ = false;  // stdin put in no-echo mode without curses
+  bool plainEcho_ = false;      // without curses, present() writes the text to a tty
+  std::optional<std::uint64_t> echoedVersion_;
+  int realStderr_ = -1;
+  bool finished_ = false;
+};
+
+}  // namespace tesselor::host

@@ -1,0 +1,28 @@
+// Reading quilts from TESLR.DAT.
+#include "files/quilt_data_file.h"
+
+#include "game/step.h"
+
+namespace tesselor {
+
+void QuiltDataFile::open() { files_.openForInput(kQuiltDataName, kQuiltSource); }
+
+float QuiltDataFile::readPoints() { return files_.readNumber(kQuiltSource); }
+
+void QuiltDataFile::readTarget(ColourGrid& target, const TargetCellRead& cellRead) {
+  for (int row = 1; row <= kGridSize; ++row) {
+    for (int column = 1; column <= kGridSize; ++column) {
+      int colour = wholeNumber(files_.readNumber(kQuiltSource));
+      target.at(row, column) = colour;
+      cellRead(row, column, colour);
+    }
+  }
+}
+
+void QuiltDataFile::skipPlayedQuilts(GameState& state) {
+  // Counted in lines, not numbers: the played quilts are never parsed.
+  for (int line = 1; line <= state.quiltNumber; ++line) files_.skipLine(kQuiltSource);
+  state.resumePending = 0;
+}
+
+}  // namespace tesselor

@@ -1,0 +1,121 @@
+// The completion of a quilt: the spare patch put back on a match, the result
+// announced and scored, the wait for Enter, the clearing, and the hand-over.
+#include "game/completion.h"
+
+#include <string>
+#include <string_view>
+
+#include "game/quilt_display.h"
+
+namespace tesselor {
+
+namespace {
+
+constexpr std::string_view kNoMatchMessage = "NO MATCH";
+constexpr std::string_view kMatchMessage = "MATCH!";
+constexpr std::string_view kNextQuiltPrompt = "  PRESS ENTER (RETURN) FOR NEXT QUILT  ";
+
+constexpr int kNoMatchColumn = 17;
+constexpr int kMatchColumn = 18;
+constexpr int kRed = 4;
+constexpr int kBlinkingRed = 20;
+constexpr int kMatchToneCount = 3;
+constexpr int kMatchFrequency = 800;
+constexpr float kMatchTicks = 2;
+constexpr float kMatchRestTicks = 2;
+constexpr int kNoMatchFrequency = 40;
+constexpr float kNoMatchTicks = 6;
+constexpr float kScoreWrap = 10000;
+constexpr float kHighestScore = 9999;
+constexpr int kInsideTop = kPictureOriginRow + 1;
+constexpr int kInsideBottom = kPictureOriginRow + kGridSize;
+
+void putSpareBack(TextScreen& screen, GameState& state) {
+  drawSparePatch(screen, SpareColours{});
+  const int r = state.openRow;
+  const int c = state.openCol;
+  state.board.at(r, c) = state.spareColours[0];
+  state.board.at(r, c + 1) = state.spareColours[1];
+  state.board.at(r + 1, c) = state.spareColours[2];
+  state.board.at(r + 1, c + 1) = state.spareColours[3];
+  drawOpenPatch(screen, state);
+}
+
+void announceGiveUp(Console& console, GameState& state) {
+  state.skipRequested = 0;
+  console.screen.locate(kMessageRow, kNoMatchColumn);
+  console.screen.setColours(kRed, 0);
+  console.screen.printText(kNoMatchMessage, true);
+  noMatchTone(console, state);
+}
+
+// The message blinks for as long as the tones hold the game, then stands steady.
+void announceMatch(Console& console, GameState& state) {
+  TextScreen& screen = console.screen;
+  screen.locate(kMessageRow, kMatchColumn);
+  screen.setColours(kBlinkingRed, 0);
+  screen.printText(kMatchMessage, true);
+  for (int i = 0; i < kMatchToneCount; ++i) matchTone(console, state);
+  screen.locate(kMessageRow, kMatchColumn);
+  screen.setColours(kRed);
+  screen.printText(kMatchMessage, true);
+  state.totalScore += state.quiltPoints;
+  if (state.totalScore > kHighestScore) state.totalScore -= kScoreWrap;
+  showTotalScore(screen, state.totalScore);
+}
+
+void promptForNextQuilt(Console& console) {
+  TextScreen& screen = console.screen;
+  screen.setColours(7, 0);
+  writeBlanks(screen, kFirstInstructionRow, 1, kPlayColumns);
+  screen.locate(kSecondInstructionRow, 1, 0);
+  screen.setColours(8, 7);
+  screen.printText(kNextQuiltPrompt, false);
+  screen.setColours(7, 0);
+  while (console.keyboard.waitKey() != std::string(1, kEnter)) {
+  }
+}
+
+// The frames stay; the next quilt draws them again anyway.
+void clearQuiltArea(TextScreen& screen) {
+  screen.setColours(std::nullopt, 0);
+  for (int row = kInsideTop; row <= kInsideBottom; ++row) {
+    writeBlanks(screen, row, kTargetOriginColumn + 1, kGridSize);
+  }
+  for (int row = kInsideTop; row <= kInsideBottom; ++row) {
+    writeBlanks(screen, row, kBoardOriginColumn + 1, kGridSize);
+  }
+  writeBlanks(screen, kSpareRow, kSpareColumn, 2);
+  writeBlanks(screen, kSpareRow + 1, kSpareColumn, 2);
+  writeBlanks(screen, kMessageRow, 1, kPlayColumns);
+}
+
+}  // namespace
+
+void matchTone(Console& console, const GameState& state) {
+  if (state.soundOn != 1) return;
+  console.speaker.playTone(kMatchFrequency, kMatchTicks);
+  console.speaker.playTone(0, kMatchRestTicks);
+}
+
+void noMatchTone(Console& console, const GameState& state) {
+  if (state.soundOn == 1) console.speaker.playTone(kNoMatchFrequency, kNoMatchTicks);
+}
+
+Step completeQuilt(Console& console, GameState& state) {
+  const bool gaveUp = state.skipRequested == 1;
+  if (gaveUp) {
+    announceGiveUp(console, state);
+  } else {
+    putSpareBack(console.screen, state);
+    announceMatch(console, state);
+  }
+  promptForNextQuilt(console);
+  clearQuiltArea(console.screen);
+  if (state.resumePending != 1) return Step::NextQuilt;
+  // The restored quilt came from the save; the data file is opened afresh next.
+  console.files.closeChannel(kQuiltSource);
+  return Step::OpenQuiltData;
+}
+
+}  // namespace tesselor

@@ -1,0 +1,71 @@
+// The game flow: the four steps (startUp, openQuiltData, nextQuilt, saveAndExit)
+// run as a loop over the next step, the failure routes that catch run-time
+// failures, and every way the program ends with its exit status.
+#pragma once
+
+#include <optional>
+
+#include "console/failure.h"
+#include "console/keyboard.h"
+#include "files/quilt_data_file.h"
+#include "files/saved_game.h"
+#include "game/console.h"
+#include "game/game_state.h"
+#include "game/step.h"
+
+namespace tesselor {
+
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitDataFileMissing = 1;
+inline constexpr int kExitDisplayIncompatible = 1;
+inline constexpr int kExitNotSaved = 1;
+inline constexpr int kExitFailureReport = 2;
+inline constexpr int kExitSignalBase = 128;  // plus the signal that ended the game
+inline constexpr int kExitTerminalGone = 1;
+
+enum class FailureRoute { None, DisplayFailure, ProgressFile, QuiltData };
+
+class GameFlow {
+ public:
+  explicit GameFlow(Console& console) : console_(console), quiltData_(console.files) {}
+  // Runs the game from start-up to its end; the exit status.
+  int run();
+  const GameState& state() const { return state_; }
+
+ private:
+  Step runStep(Step step);
+  Step startUp();
+  Step openQuiltData();
+  Step nextQuilt();
+  void loadTarget(bool resumed);
+  Step play();
+  Step saveAndExit();
+  std::optional<RuntimeFailure> saveQuiltInPlay();
+
+  // The failure mechanism: one route in force, and a flag while it runs.
+  void installRoute(FailureRoute route) { route_ = route; }
+  bool enterRoute();
+  Step runRoute();
+  Step resumeAt(Step step);
+  Step endProgram(int exitStatus);
+  Step endWithReport(const RuntimeFailure& failure);
+  Step leaveOnInterrupt(const HostInterrupt& interrupt);
+
+  Step displayFailureRoute();
+  Step progressFileRoute();
+  Step quiltDataRoute();
+
+  Console& console_;
+  QuiltDataFile quiltData_;
+  GameState state_;
+  std::optional<SavedGame> resumed_;  // the saved quilt, read whole at start-up
+  FailureRoute route_ = FailureRoute::None;
+  bool routeRunning_ = false;
+  bool inPlay_ = false;  // inside the move loop: leaving now must save
+  int exitStatus_ = kExitNormal;
+};
+
+// The whole game on the given console; returns the exit status.
+int runGame(Console& console);
+
+}  // namespace tesselor

@@ -1,0 +1,128 @@
+// The four steps of the game flow. Each returns the step to take next; none calls
+// another.
+#include "files/progress_file.h"
+#include "game/completion.h"
+#include "game/congratulations.h"
+#include "game/exit_screen.h"
+#include "game/flow.h"
+#include "game/mixing.h"
+#include "game/moves.h"
+#include "game/quilt_display.h"
+#include "game/title_sequence.h"
+
+namespace tesselor {
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kPlayWidth = 40;
+constexpr int kEndWidth = 80;
+constexpr int kPatchSize = 2;
+constexpr int kQuiltCount = 50;
+constexpr int kNewOpenRow = 11;
+constexpr int kNewOpenCol = 1;
+
+}  // namespace
+
+Step GameFlow::startUp() {
+  TextScreen& screen = console_.screen;
+  screen.setColours(kLightGrey, kBlack);
+  screen.clearScreen();
+  console_.random.seed(console_.clock());
+  installRoute(FailureRoute::DisplayFailure);
+  screen.setWidth(kPlayWidth);
+  state_.patchSize = kPatchSize;
+  state_.soundOn = 1;
+  runTitleSequence(console_);
+  drawStatusLine(screen);
+  installRoute(FailureRoute::ProgressFile);
+  // A missing save raises a failure and goes to the route; a damaged one is
+  // left alone and the game starts anew, just the same.
+  resumed_ = readProgressHeader(console_.files);
+  if (!resumed_) return Step::OpenQuiltData;
+  state_.quiltNumber = resumed_->quiltNumber;
+  state_.quiltPoints = resumed_->quiltPoints;
+  state_.totalScore = resumed_->totalScore;
+  showTotalScore(screen, state_.totalScore);
+  // nextQuilt adds the 1 back, so the resumed quilt shows its own number.
+  state_.quiltNumber -= 1;
+  state_.resumePending = 1;
+  return Step::NextQuilt;
+}
+
+Step GameFlow::openQuiltData() {
+  installRoute(FailureRoute::QuiltData);
+  quiltData_.open();
+  if (state_.resumePending == 1) {
+    quiltData_.skipPlayedQuilts(state_);
+    resumed_.reset();
+  }
+  return Step::NextQuilt;
+}
+
+Step GameFlow::nextQuilt() {
+  TextScreen& screen = console_.screen;
+  state_.quiltNumber += 1;
+  if (state_.quiltNumber > kQuiltCount) {
+    showCongratulations(console_, state_);
+    return Step::OpenQuiltData;
+  }
+  showQuiltNumber(screen, state_.quiltNumber);
+  drawFrames(screen);
+  const bool resumed = state_.resumePending == 1 && resumed_;
+  if (!resumed) state_.quiltPoints = quiltData_.readPoints();
+  showQuiltPoints(screen, state_.quiltPoints);
+  loadTarget(resumed);
+  state_.usedCells = {};
+  if (!resumed) {
+    state_.openRow = kNewOpenRow;
+    state_.openCol = kNewOpenCol;
+    mixBoard(console_, state_);
+  }
+  preparePlay(console_, state_, resumed ? &*resumed_ : nullptr);
+  return play();
+}
+
+// The target builds up on screen cell by cell, as each one is known.
+void GameFlow::loadTarget(bool resumed) {
+  TextScreen& screen = console_.screen;
+  auto draw = [&screen](int row, int column, int colour) {
+    drawTargetCell(screen, row, column, colour);
+  };
+  if (!resumed) {
+    quiltData_.readTarget(state_.target, draw);
+    return;
+  }
+  for (int row = 1; row <= kGridSize; ++row) {
+    for (int column = 1; column <= kGridSize; ++column) {
+      state_.target.at(row, column) = resumed_->target.at(row, column);
+      draw(row, column, state_.target.at(row, column));
+    }
+  }
+}
+
+Step GameFlow::play() {
+  inPlay_ = true;
+  MoveLoopEnd end = runMoveLoop(console_, state_);
+  inPlay_ = false;
+  if (end == MoveLoopEnd::Quit) return Step::SaveAndExit;
+  return completeQuilt(console_, state_);
+}
+
+// A save that fails is reported on the exit screen itself; the old save is still
+// there, whole.
+Step GameFlow::saveAndExit() {
+  if (std::optional<RuntimeFailure> failure = saveQuiltInPlay()) {
+    showExitScreen(console_, notSavedReport(failure->message()));
+    return endProgram(kExitNotSaved);
+  }
+  showExitScreen(console_, savedReport());
+  TextScreen& screen = console_.screen;
+  screen.setColours(kLightGrey, kBlack);
+  screen.setWidth(kEndWidth);
+  screen.clearScreen();
+  return endProgram(kExitNormal);
+}
+
+}  // namespace tesselor

@@ -1,0 +1,67 @@
+// The move loop: the keys of play in the order they are tested, and the sound
+// switch with its notice.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/moves.h"
+#include "game/quilt_display.h"
+
+namespace tesselor {
+
+namespace {
+
+constexpr std::string_view kSoundOffNotice = "SOUND OFF";
+constexpr int kNoticeRow = 2;
+constexpr int kNoticeColumn = 32;
+constexpr int kUnknownKeyFrequency = 300;
+constexpr float kUnknownKeyTicks = 4;
+
+// Key texts are compared whole, so an extended key never matches a plain one.
+std::optional<Direction> arrowDirection(const std::string& key) {
+  if (key == extendedKey(kScanUp)) return Direction::Up;
+  if (key == extendedKey(kScanDown)) return Direction::Down;
+  if (key == extendedKey(kScanLeft)) return Direction::Left;
+  if (key == extendedKey(kScanRight)) return Direction::Right;
+  return std::nullopt;
+}
+
+bool isQuitKey(const std::string& key) {
+  return key == std::string(1, kEscape) || key == "Q" || key == "q";
+}
+
+}  // namespace
+
+// The quit keys leave the board exactly as it stands (open patch still 0), since
+// that is what the save writes.
+MoveLoopEnd runMoveLoop(Console& console, GameState& state) {
+  for (;;) {
+    const std::string key = console.keyboard.nextKey();
+    if (auto direction = arrowDirection(key)) {
+      if (moveOpenPatch(console, state, *direction)) return MoveLoopEnd::Match;
+    } else if (isQuitKey(key)) {
+      return MoveLoopEnd::Quit;
+    } else if (key == ">") {
+      state.skipRequested = 1;
+      return MoveLoopEnd::Skip;
+    } else if (key == "S" || key == "s") {
+      toggleSound(console.screen, state);
+    } else if (state.soundOn == 1) {
+      console.speaker.playTone(kUnknownKeyFrequency, kUnknownKeyTicks);
+    }
+  }
+}
+
+void toggleSound(TextScreen& screen, GameState& state) {
+  state.soundOn = state.soundOn == 1 ? 0 : 1;
+  screen.locate(kNoticeRow, kNoticeColumn);
+  if (state.soundOn == 0) {
+    screen.setColours(7, 0);
+    screen.printText(kSoundOffNotice, false);
+  } else {
+    screen.setColours(std::nullopt, 0);
+    screen.printText(std::string(kSoundOffNotice.size(), ' '), false);
+  }
+}
+
+}  // namespace tesselor

@@ -1,0 +1,138 @@
+// QuiltDisplay: the status line, the frames, the quilt cells, the spare and open
+// patches, the mixing caption and the instruction lines of the play screen.
+#include "game/quilt_display.h"
+
+#include <string>
+#include <string_view>
+
+namespace tesselor {
+
+namespace {
+
+constexpr std::string_view kStatusLabel = " QUILT #:    POINTS:    TOTAL SCORE:    ";
+constexpr std::string_view kMixingCaption = "MIXING";
+constexpr std::string_view kMoveInstruction = "   USE ARROW KEYS TO MOVE OPEN PATCH    ";
+constexpr std::string_view kExitInstruction = "     PRESS Q OR [ESC] TO SAVE/EXIT      ";
+
+constexpr int kStatusRow = 1;
+constexpr int kQuiltNumberColumn = 9;
+constexpr int kPointsColumn = 21;
+constexpr int kTotalColumn = 37;
+constexpr int kStatusForeground = 8;
+constexpr int kStatusBackground = 7;
+constexpr int kFrameBackground = 7;
+constexpr int kFrameSide = 14;
+constexpr int kCaptionRow = 12;
+constexpr int kCaptionColumn = 28;
+constexpr int kCaptionForeground = 23;  // light grey, blinking
+
+void writeBlock(TextScreen& screen, int colour) {
+  screen.setColours(colour);
+  screen.printText(std::string(1, kBlock), false);
+}
+
+void drawFrame(TextScreen& screen, int originColumn) {
+  screen.setColours(std::nullopt, kFrameBackground);
+  const int bottomRow = kPictureOriginRow + kFrameSide - 1;
+  writeBlanks(screen, kPictureOriginRow, originColumn, kFrameSide);
+  for (int row = kPictureOriginRow; row < bottomRow; ++row) {
+    writeBlanks(screen, row, originColumn, 1);
+    writeBlanks(screen, row, originColumn + kFrameSide - 1, 1);
+  }
+  writeBlanks(screen, bottomRow, originColumn, kFrameSide);
+}
+
+}  // namespace
+
+void writeBlanks(TextScreen& screen, int row, int column, int count) {
+  screen.locate(row, column);
+  screen.printText(std::string(static_cast<std::size_t>(count), ' '), false);
+}
+
+void drawStatusLine(TextScreen& screen) {
+  screen.setColours(kStatusForeground, kStatusBackground);
+  screen.locate(kStatusRow, 1);
+  screen.printText(kStatusLabel, false);
+}
+
+// The field starts on the label's colon, so the sign blank covers it, and the
+// trailing blank wipes the last digit of a longer number shown before.
+void showQuiltNumber(TextScreen& screen, int quiltNumber) {
+  screen.setColours(kStatusForeground, kStatusBackground);
+  screen.locate(kStatusRow, kQuiltNumberColumn);
+  screen.printNumber(static_cast<float>(quiltNumber), true);
+}
+
+void showQuiltPoints(TextScreen& screen, float quiltPoints) {
+  screen.setColours(kStatusForeground, kStatusBackground);
+  screen.locate(kStatusRow, kPointsColumn);
+  screen.printFormatted("###", quiltPoints);
+}
+
+void showTotalScore(TextScreen& screen, float totalScore) {
+  screen.setColours(kStatusForeground, kStatusBackground);
+  screen.locate(kStatusRow, kTotalColumn);
+  screen.printFormatted("####", totalScore);
+}
+
+void drawFrames(TextScreen& screen) {
+  drawFrame(screen, kTargetOriginColumn);
+  drawFrame(screen, kBoardOriginColumn);
+}
+
+void drawTargetCell(TextScreen& screen, int row, int column, int colour) {
+  screen.locate(kPictureOriginRow + row, kTargetOriginColumn + column, 0);
+  writeBlock(screen, colour);
+}
+
+void drawBoardCell(TextScreen& screen, int row, int column, int colour) {
+  screen.locate(kPictureOriginRow + row, kBoardOriginColumn + column);
+  writeBlock(screen, colour);
+}
+
+void drawBoard(TextScreen& screen, const ColourGrid& board) {
+  for (int row = 1; row <= kGridSize; ++row) {
+    for (int column = 1; column <= kGridSize; ++column) {
+      drawBoardCell(screen, row, column, board.at(row, column));
+    }
+  }
+}
+
+void showMixingCaption(TextScreen& screen) {
+  screen.setColours(kCaptionForeground, 0);
+  screen.locate(kCaptionRow, kCaptionColumn);
+  screen.printText(kMixingCaption, true);
+}
+
+// Both lines fill all 40 columns and end line-full, so neither scrolls the screen.
+void showPlayInstructions(TextScreen& screen) {
+  screen.locate(kFirstInstructionRow, 1);
+  screen.setColours(7, 0);
+  screen.printText(kMoveInstruction, false);
+  screen.locate(kSecondInstructionRow, 1);
+  screen.setColours(8, 7);
+  screen.printText(kExitInstruction, false);
+}
+
+void drawSparePatch(TextScreen& screen, const SpareColours& spare) {
+  screen.locate(kSpareRow, kSpareColumn);
+  writeBlock(screen, spare[0]);
+  screen.locate(kSpareRow, kSpareColumn + 1);
+  writeBlock(screen, spare[1]);
+  screen.locate(kSpareRow + 1, kSpareColumn);
+  writeBlock(screen, spare[2]);
+  screen.locate(kSpareRow + 1, kSpareColumn + 1);
+  writeBlock(screen, spare[3]);
+}
+
+// Goes round the patch (down, across, up) rather than row by row.
+void drawOpenPatch(TextScreen& screen, const GameState& state) {
+  const int r = state.openRow;
+  const int c = state.openCol;
+  drawBoardCell(screen, r, c, state.board.at(r, c));
+  drawBoardCell(screen, r + 1, c, state.board.at(r + 1, c));
+  drawBoardCell(screen, r + 1, c + 1, state.board.at(r + 1, c + 1));
+  drawBoardCell(screen, r, c + 1, state.board.at(r, c + 1));
+}
+
+}  // namespace tesselor

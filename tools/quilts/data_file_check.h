@@ -1,0 +1,29 @@
+// Checking a quilt data file the way the game will read it, for players who make
+// their own quilts: every problem with its line and its number's position.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesselor {
+
+struct DataFileFinding {
+  enum class Kind { Problem, Note };
+  Kind kind = Kind::Problem;
+  int line = 0;    // 0: the file as a whole
+  int number = 0;  // position on the line, 1-145; 0: the line as a whole
+  std::string message;
+  bool operator==(const DataFileFinding&) const = default;
+};
+
+// Problems make the game misread or misplay the file; notes tell of what it
+// never reads. Findings come in line order.
+std::vector<DataFileFinding> checkDataFile(std::string_view content);
+
+bool hasProblems(const std::vector<DataFileFinding>& findings);
+
+// "line 3, number 17: ..." or "note: ..." as the checker prints it.
+std::string describeFinding(const DataFileFinding& finding);
+
+}  // namespace tesselor
