@@ -35,17 +35,23 @@ int failureFor(int error, Action action) {
       if (action == Action::kOpenOutput) return kPathNotFound;
       if (action == Action::kOther) return kPathFileAccessError;
       return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return kPermissionDenied;
+    case EROFS:
+      return kPermissionDenied;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case EDQUOT:
+      return kDiskFull;
     case EMFILE:
-    case ENFILE: return kTooManyFiles;
+    case ENFILE:
+      return kTooManyFiles;
     case ENAMETOOLONG:
-    case EILSEQ: return kBadFileName;
-    default: return kPathFileAccessError;
+    case EILSEQ:
+      return kBadFileName;
+    default:
+      return kPathFileAccessError;
   }
 }
 
@@ -63,7 +69,9 @@ void checkName(std::string_view name) {
   }
 }
 
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -101,9 +109,15 @@ class NumberItem {
   long long exponent_ = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSign(char c) { return c == '+' || c == '-'; }
-bool isExponentMark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isSign(char c) {
+  return c == '+' || c == '-';
+}
+bool isExponentMark(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
 void NumberItem::add(char c) {
   switch (part_) {
@@ -136,7 +150,8 @@ void NumberItem::add(char c) {
       if (isDigit(c)) return addExponentDigit(c);
       part_ = Part::kDone;
       return;
-    case Part::kDone: return;
+    case Part::kDone:
+      return;
   }
   // Only a mantissa with a digit can take an exponent; anything else ends the number.
   part_ = isExponentMark(c) && anyDigit_ ? Part::kExponentMark : Part::kDone;
@@ -324,7 +339,7 @@ void FileChannels::writeBytes(Channel& channel, std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t written = 0;
     check(host_.write(channel.handle, bytes.data(), bytes.size(), written), Action::kOther);
-    
+    if (written == 0) raiseFailure(kDiskFull);
     bytes.remove_prefix(std::min(written, bytes.size()));
   }
 }

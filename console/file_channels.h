@@ -31,6 +31,7 @@ class FileChannels {
   void skipLine(int channel);
   void writeNumber(int channel, float value, bool lineEnd);
   void writeText(int channel, std::string_view text, bool lineEnd);
+  // Channels are 1 and 2; any other number raises failure 52, here as everywhere.
   void closeChannel(int channel);  // nothing happens if it is not open
   void closeAll();
   bool isOpen(int channel) const;

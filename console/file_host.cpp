@@ -15,7 +15,9 @@ namespace tesselor {
 namespace {
 
 // A NUL would silently cut the name short on its way to the system.
-bool passesToSystem(const std::string& name) { return name.find('\0') == std::string::npos; }
+bool passesToSystem(const std::string& name) {
+  return name.find('\0') == std::string::npos;
+}
 
 // The game opens without waiting, so that a FIFO or a device under its file name
 // cannot hang it, and keeps only regular files; those then read and write as usual.
@@ -126,11 +128,21 @@ void MemoryFileHost::failWritesAfter(const std::string& name, std::size_t limit,
   writeLimits_[name] = WriteLimit{limit, error};
 }
 
-void MemoryFileHost::failOpen(const std::string& name, int error) { openFaults_[name] = error; }
-void MemoryFileHost::failSync(const std::string& name, int error) { syncFaults_[name] = error; }
-void MemoryFileHost::failReads(const std::string& name, int error) { readFaults_[name] = error; }
-void MemoryFileHost::failRename(int error) { renameFault_ = error; }
-int MemoryFileHost::openCount() const { return static_cast<int>(open_.size()); }
+void MemoryFileHost::failOpen(const std::string& name, int error) {
+  openFaults_[name] = error;
+}
+void MemoryFileHost::failSync(const std::string& name, int error) {
+  syncFaults_[name] = error;
+}
+void MemoryFileHost::failReads(const std::string& name, int error) {
+  readFaults_[name] = error;
+}
+void MemoryFileHost::failRename(int error) {
+  renameFault_ = error;
+}
+int MemoryFileHost::openCount() const {
+  return static_cast<int>(open_.size());
+}
 
 namespace {
 
@@ -200,7 +212,9 @@ int MemoryFileHost::sync(int handle) {
   return faultFor(syncFaults_, open->second.name);
 }
 
-int MemoryFileHost::close(int handle) { return open_.erase(handle) == 1 ? 0 : EBADF; }
+int MemoryFileHost::close(int handle) {
+  return open_.erase(handle) == 1 ? 0 : EBADF;
+}
 
 int MemoryFileHost::rename(const std::string& from, const std::string& to) {
   if (renameFault_ != 0) return renameFault_;

@@ -48,7 +48,7 @@ class MemoryFileHost : public FileHost {
   // The next writes to `name` store at most `limit` bytes in all, then fail with `error`
   // (ENOSPC by default: a full disk part-way through a save).
   void failWritesAfter(const std::string& name, std::size_t limit, int error = 28);
-  void failOpen(const std::string& name, int error);    // openRead / openWrite fail
+  void failOpen(const std::string& name, int error);  // openRead / openWrite fail
   void failSync(const std::string& name, int error);
   void failReads(const std::string& name, int error);
   void failRename(int error);

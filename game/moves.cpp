@@ -31,15 +31,19 @@ struct FrameCell {
   Offset source;
 };
 
-constexpr FrameCell shifted(Offset place, Offset source) { return {place, false, source}; }
-constexpr FrameCell black(Offset place) { return {place, true, {}}; }
+constexpr FrameCell shifted(Offset place, Offset source) {
+  return {place, false, source};
+}
+constexpr FrameCell black(Offset place) {
+  return {place, true, {}};
+}
 
 using Frame = std::array<FrameCell, 6>;
 
 // The patch drawn one cell nearer the hole, in the order the player sees it move.
-constexpr Frame kUpFrame{shifted({0, 0}, {-1, 0}),  shifted({0, 1}, {-1, 1}),
-                         shifted({-1, 0}, {-2, 0}), shifted({-1, 1}, {-2, 1}),
-                         black({-2, 0}),            black({-2, 1})};
+constexpr Frame kUpFrame{
+    shifted({0, 0}, {-1, 0}),  shifted({0, 1}, {-1, 1}), shifted({-1, 0}, {-2, 0}),
+    shifted({-1, 1}, {-2, 1}), black({-2, 0}),           black({-2, 1})};
 constexpr Frame kDownFrame{shifted({1, 0}, {2, 0}), shifted({1, 1}, {2, 1}),
                            shifted({2, 0}, {3, 0}), shifted({2, 1}, {3, 1}),
                            black({3, 0}),           black({3, 1})};
@@ -69,8 +73,7 @@ void drawFirstFrame(TextScreen& screen, const GameState& state, const Frame& fra
   const int r = state.openRow;
   const int c = state.openCol;
   for (const FrameCell& cell : frame) {
-    const int colour =
-        cell.black ? 0 : state.board.at(r + cell.source.row, c + cell.source.column);
+    const int colour = cell.black ? 0 : state.board.at(r + cell.source.row, c + cell.source.column);
     drawBoardCell(screen, r + cell.place.row, c + cell.place.column, colour);
   }
 }

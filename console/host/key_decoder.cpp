@@ -104,14 +104,14 @@ KeyDecode controlSequence(std::string_view bytes, bool timedOut) {
   while (i < bytes.size() && isParameter(byteAt(bytes, i))) ++i;
   const std::size_t parametersEnd = i;
   while (i < bytes.size() && isIntermediate(byteAt(bytes, i))) ++i;
-  if (i >= kLongestSequence) return invalid(i);
   if (i == bytes.size()) {
-    if (!timedOut) return partial();
+    if (!timedOut && i < kLongestSequence) return partial();
     return i == 2 ? escapeKey() : invalid(i);
   }
   const unsigned char final = byteAt(bytes, i);
   if (!isFinal(final)) return invalid(i);
   const std::size_t length = i + 1;
+  if (length > kLongestSequence) return invalid(length);
   const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
   if (parametersEnd != i) return extended(kScanUnknown, length);  // intermediates: none we know
   if (final == '[' && parameters.empty()) return linuxFunctionKey(bytes, timedOut);
@@ -123,14 +123,14 @@ KeyDecode controlSequence(std::string_view bytes, bool timedOut) {
 // modifier parameters between).
 KeyDecode singleShift(std::string_view bytes, bool timedOut) {
   std::size_t i = 2;
-  while (i < bytes.size() && i < kLongestSequence && isParameter(byteAt(bytes, i))) ++i;
-  if (i >= kLongestSequence) return invalid(i);
+  while (i < bytes.size() && isParameter(byteAt(bytes, i))) ++i;
   if (i == bytes.size()) {
-    if (!timedOut) return partial();
+    if (!timedOut && i < kLongestSequence) return partial();
     return i == 2 ? escapeKey() : invalid(i);
   }
   const unsigned char final = byteAt(bytes, i);
   if (!isFinal(final)) return invalid(i);
+  if (i + 1 > kLongestSequence) return invalid(i + 1);
   if (final == 'M') return complete(std::string{kCr}, i + 1);  // keypad Enter
   if (final >= 'j' && final <= 'y') {
     return complete(std::string{static_cast<char>(final - 0x40)}, i + 1);  // keypad * + , - . / 0-9

@@ -28,7 +28,9 @@ int failureCode(const std::function<void()>& action) {
   return 0;
 }
 
-std::string ctrlZ() { return std::string(1, '\x1a'); }
+std::string ctrlZ() {
+  return std::string(1, '\x1a');
+}
 
 class FileChannelsTest : public ::testing::Test {
  protected:
@@ -224,8 +226,7 @@ TEST_F(FileChannelsTest, MisusedChannelsRaiseTheirCodes) {
       {"a number on an input channel", [](FileChannels& c) { c.writeNumber(1, 1, false); },
        kBadFileMode},
       {"syncing an input channel", [](FileChannels& c) { c.syncChannel(1); }, kBadFileMode},
-      {"reading an output channel", [](FileChannels& c) { c.readNumber(2); },
-       kInputPastEndOfFile},
+      {"reading an output channel", [](FileChannels& c) { c.readNumber(2); }, kInputPastEndOfFile},
       {"skipping on an output channel", [](FileChannels& c) { c.skipLine(2); },
        kInputPastEndOfFile},
       {"reading past the end",
@@ -320,8 +321,8 @@ TEST_F(FileChannelsTest, WhatTheMachineReportsBecomesAFailureCode) {
 }
 
 TEST_F(FileChannelsTest, NamesNeverLeaveTheCurrentDirectory) {
-  const std::vector<std::string> names = {"A/B", "/etc/passwd", "../TESLR.DAT", "..", ".",
-                                          std::string("TESLR\0DAT", 9)};
+  const std::vector<std::string> names = {"A/B", "/etc/passwd", "../TESLR.DAT",
+                                          "..",  ".",           std::string("TESLR\0DAT", 9)};
   host.files["TESLR.TMP"] = "1";
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -378,6 +379,28 @@ TEST_F(FileChannelsTest, AWriteThatStopsShortIsADiskFull) {
   stalling.failWritesAfter("TESLR.PPT", 3, 0);  // then accepts nothing and reports nothing
   EXPECT_EQ(failureCode([&] { fileChannels.writeText(2, "cdefg", false); }), kDiskFull);
   EXPECT_EQ(stalling.files["TESLR.PPT"], "abcde");
+}
+
+// A machine that reports lost writes only when the file is closed.
+class LateErrorHost : public MemoryFileHost {
+ public:
+  int close(int handle) override {
+    MemoryFileHost::close(handle);
+    return ENOSPC;
+  }
+};
+
+TEST_F(FileChannelsTest, AnErrorOnCloseFailsOnlyAWritingChannel) {
+  LateErrorHost late;
+  late.files["IN"] = "1";
+  FileChannels fileChannels(late);
+  fileChannels.openForInput("IN", 1);
+  EXPECT_EQ(failureCode([&] { fileChannels.closeChannel(1); }), 0);
+  fileChannels.openForOutput("A", 1);
+  fileChannels.openForOutput("B", 2);
+  EXPECT_EQ(failureCode([&] { fileChannels.closeAll(); }), kDiskFull);
+  EXPECT_FALSE(fileChannels.isOpen(1) || fileChannels.isOpen(2)) << "both closed all the same";
+  EXPECT_EQ(late.openCount(), 0);
 }
 
 TEST_F(FileChannelsTest, ReadAndRenameErrorsBecomeFailureCodes) {

@@ -3,6 +3,8 @@
 // whose 36 patches all differ, and readers of the quilt cells on screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -57,7 +59,7 @@ struct PlayConsole {
                   (d == kLongPause ? longPauses : shortPauses)++;
                   base.fakeClock.time += std::chrono::duration<double>(d).count();
                 }};
-  Console console{base.screen,   keyboard,     speaker, pauses, base.random,
+  Console console{base.screen,   keyboard,           speaker, pauses, base.random,
                   base.channels, [] { return 0.0f; }};
   TextScreen& screen = base.screen;
   std::vector<Tone>& tones = base.sink.tones;
@@ -67,7 +69,9 @@ struct PlayConsole {
   PlayConsole& operator=(const PlayConsole&) = delete;
 };
 
-inline Tone toneOf(int frequency, double ticks) { return {frequency, ticks / kTicksPerSecond}; }
+inline Tone toneOf(int frequency, double ticks) {
+  return {frequency, ticks / kTicksPerSecond};
+}
 
 // Patch p (0-35, row by row) gets a colour pair no other patch has in its top
 // row; no cell is 0, so black on the board always means the open patch.
@@ -130,11 +134,18 @@ inline std::string rowSlice(const TextScreen& screen, int row, int column, int c
 }
 
 // Every cell of the slice has this attribute.
-inline bool sliceHas(const TextScreen& screen, int row, int column, int count, Attribute attribute) {
+inline bool sliceHas(const TextScreen& screen, int row, int column, int count,
+                     Attribute attribute) {
   for (int i = 0; i < count; ++i) {
     if (!(screen.cell(row, column + i).attribute == attribute)) return false;
   }
   return true;
+}
+
+inline void expectSameScreen(const TextScreen& a, const TextScreen& b) {
+  for (int row = 1; row <= TextScreen::kRows; ++row)
+    for (int column = 1; column <= kPlayColumns; ++column)
+      ASSERT_EQ(a.cell(row, column), b.cell(row, column)) << row << "," << column;
 }
 
 // A quilt in play: the target shown, the board shown with its open patch black.

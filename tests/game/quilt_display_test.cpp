@@ -71,7 +71,8 @@ TEST(StatusLine, PointsAndTotalStandRightAlignedInTheirFields) {
 
 bool onFrameRing(int row, int column, int originColumn) {
   const bool inBox = row >= 6 && row <= 19 && column >= originColumn && column <= originColumn + 13;
-  const bool onEdge = row == 6 || row == 19 || column == originColumn || column == originColumn + 13;
+  const bool onEdge =
+      row == 6 || row == 19 || column == originColumn || column == originColumn + 13;
   return inBox && onEdge;
 }
 
@@ -180,7 +181,8 @@ TEST(OpenPatch, DrawsTheBoardColoursThereGoingRoundThePatch) {
   for (int row = 1; row <= 12; ++row) {
     for (int column = 1; column <= 12; ++column) {
       const bool inPatch = (row == 5 || row == 6) && (column == 7 || column == 8);
-      EXPECT_EQ(boardColourShown(pc.screen, row, column), inPatch ? state.board.at(row, column) : -1);
+      EXPECT_EQ(boardColourShown(pc.screen, row, column),
+                inPatch ? state.board.at(row, column) : -1);
     }
   }
   // The last cell drawn is the top-right one: down, across, then up.
@@ -226,7 +228,7 @@ TEST(PreparePlay, NewQuiltShowsTheMixedBoardThenTakesOutTheSparePatch) {
   ColourGrid expected = mixed;
   setPatch(expected, 11, 1, {0, 0, 0, 0});
   EXPECT_EQ(state.board, expected);
-  EXPECT_EQ(boardShown(pc.screen), expected);  // black at rows 17-18, columns 25-26
+  EXPECT_EQ(boardShown(pc.screen), expected);      // black at rows 17-18, columns 25-26
   for (int column = 28; column <= 33; ++column) {  // board row 6 over the caption
     EXPECT_EQ(blockColour(pc.screen, 12, column), mixed.at(6, column - 24));
   }

@@ -34,8 +34,7 @@ TEST(KeyDecoder, DecodesEachKeyAndConsumesExactlyItsBytes) {
       {"a", "a"},             {"Q", "Q"},              {"q", "q"},
       {">", ">"},             {" ", " "},              {"\x7f", "\b"},
       {"\b", "\b"},           {"\t", "\t"},            {"\x03", "\x03"},
-      {"\x1a", "\x1a"},       {"\0"s, scan(3)},        {"\x1bq", "\x1b"},
-      {"\x1b\x1b", "\x1b"},   {"\x1bOP", scan(59)},    {"\x1bOS", scan(62)},
+      {"\x1a", "\x1a"},       {"\0"s, scan(3)},        {"\x1bOP", scan(59)},    {"\x1bOS", scan(62)},
       {"\x1b[11~", scan(59)}, {"\x1b[15~", scan(63)},  {"\x1b[17~", scan(64)},
       {"\x1b[21~", scan(68)}, {"\x1b[23~", scan(133)}, {"\x1b[24~", scan(134)},
       {"\x1b[1;2P", scan(59)}, {"\x1b[[A", scan(59)},  {"\x1b[[E", scan(63)},
@@ -55,18 +54,12 @@ TEST(KeyDecoder, DecodesEachKeyAndConsumesExactlyItsBytes) {
   }
 }
 
-TEST(KeyDecoder, NoOtherKeyLooksLikeAnArrow) {
-  for (const std::string& bytes : {"\x1b[5~"s, "\x1b[H"s, "\x1bOP"s, "\x1b[E"s, "\x1b[99~"s,
-                                   "\xc3\xa9"s, "\x1b[1;5B"s}) {
-    const std::string key = decodeKey(bytes).key;
-    ASSERT_EQ(key.size(), 2u);
-    EXPECT_EQ(key[0], '\0');
-    if (bytes != "\x1b[1;5B") {
-      EXPECT_NE(key, kUp);
-      EXPECT_NE(key, kDown);
-      EXPECT_NE(key, kLeft);
-      EXPECT_NE(key, kRight);
-    }
+// Alt-letter and the like: Escape is a key of its own and the letter follows,
+// so an Escape typed just before a letter is never lost.
+TEST(KeyDecoder, EscapeBeforeAnotherByteIsEscapeAlone) {
+  for (const std::string& bytes : {"\x1bq"s, "\x1b\x1b"s, "\x1b\r"s, "\x1b\xc3\xa9"s}) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(decodeKey(bytes), (KeyDecode{Status::kComplete, "\x1b", 1}));
   }
 }
 
@@ -105,7 +98,8 @@ TEST(KeyDecoder, DropsBytesThatMakeNoKeyUpToTheFirstGoodOne) {
       {"\xf4\x90\x80\x80", 1},  // past U+10FFFF
       {"\xc3" "A", 1},         // a character cut by a plain letter, which stays
       {"\x1b[1\x01", 3},       // a control code inside a sequence
-      {"\x1b[" + std::string(20, '1') + "A", 16},  // far too long to be a key
+      {"\x1b[" + std::string(20, '1') + "A", 23},  // far too long to be a key: all of it
+      {"\x1b[" + std::string(20, '1'), 22},        // and still going
   };
   for (const auto& [bytes, consumed] : cases) {
     SCOPED_TRACE(::testing::PrintToString(bytes));

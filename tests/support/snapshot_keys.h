@@ -3,7 +3,9 @@
 // it), and whose key script can end in a signal as well as a vanished terminal.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,14 +16,20 @@ namespace tesselor::testing {
 
 class SnapshotKeys : public KeySource {
  public:
-  explicit SnapshotKeys(const TextScreen& screen) : screen_(screen) {}
+  SnapshotKeys(const TextScreen& screen, const RandomSource* random)
+      : random(random), screen_(screen) {}
 
   std::deque<std::string> keys;
   std::vector<TextScreen> screens;  // the screen as it stood at each wait
+  std::vector<std::uint32_t> randomStates;  // and the random numbers' state then
+  const RandomSource* random = nullptr;
   int signalAtEnd = 0;              // HostInterrupt's signal once the keys run out
 
   std::optional<std::string> readKey(bool wait) override {
-    if (wait) screens.push_back(screen_);
+    if (wait) {
+      screens.push_back(screen_);
+      if (random) randomStates.push_back(random->state());
+    }
     if (keys.empty()) {
       if (wait) throw HostInterrupt{signalAtEnd};
       return std::nullopt;
@@ -38,7 +46,7 @@ class SnapshotKeys : public KeySource {
 
 struct SnapshotConsole {
   TestConsole base;
-  SnapshotKeys keys{base.screen};
+  SnapshotKeys keys{base.screen, &base.random};
   Keyboard keyboard{keys};
   Console console{base.screen,  keyboard,      base.speaker,
                   base.pauses,  base.random,   base.channels,

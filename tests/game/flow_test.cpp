@@ -1,0 +1,411 @@
+// The game flow end to end on the in-memory console: new and resumed series, the
+// quilt after a resumed one, the congratulations turn, the failure routes and their
+// exit statuses, the exit screen, saves that fail, and leaving without a quit key.
+#include "game/flow.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "files/progress_file.h"
+#include "tests/support/quilt_fixtures.h"
+#include "tests/support/snapshot_keys.h"
+
+namespace tesselor {
+namespace {
+
+using testing::fixtureColour;
+using testing::fixturePoints;
+using testing::fixtureTarget;
+using testing::progressNumbers;
+using testing::progressText;
+using testing::quiltDataText;
+using testing::quiltLine;
+using testing::savedFixtureState;
+
+const std::string kAnyKey = "k";
+const std::string kQuit = "q";
+const std::string kSkip = ">";
+const std::string kEnterKey(1, kEnter);
+
+std::string textAt(const TextScreen& screen, int row, int column, std::size_t length) {
+  return screen.rowText(row).substr(column - 1, length);
+}
+
+// One run of the game on a console of its own.
+struct FlowRun {
+  testing::SnapshotConsole sc;
+  MemoryFileHost& host = sc.base.files;
+  testing::SnapshotKeys& keys = sc.keys;
+  TextScreen& screen = sc.base.screen;
+
+  void dataFile(int quilts) { host.files["TESLR.DAT"] = quiltDataText(quilts); }
+  std::string saveFile(const GameState& state) {
+    return host.files["TESLR.PPT"] = progressText(progressNumbers(state));
+  }
+  int run() { return runGame(sc.console); }
+  // The save as the next start would find it.
+  std::optional<SavedGame> saveOnDisk() {
+    FileChannels channels{host};
+    return readProgressHeader(channels);
+  }
+  const TextScreen& inPlay() { return keys.screens.at(1); }  // after the title's wait
+};
+
+class FlowTest : public ::testing::Test, public FlowRun {};
+
+void expectQuiltShown(const TextScreen& shown, int quilt, const std::string& total) {
+  EXPECT_EQ(textAt(shown, 1, 9, 3), " " + std::to_string(quilt) + " ");
+  EXPECT_EQ(std::stoi(textAt(shown, 1, 21, 3)), fixturePoints(quilt));
+  EXPECT_EQ(textAt(shown, 1, 37, 4), total);
+  for (int r = 1; r <= 12; ++r) {
+    for (int c = 1; c <= 12; ++c) {
+      const Cell& cell = shown.cell(6 + r, 5 + c);
+      ASSERT_EQ(cell.code, static_cast<std::uint8_t>(kBlock));
+      ASSERT_EQ(cell.attribute.foreground, fixtureColour(quilt, r, c)) << r << "," << c;
+    }
+  }
+}
+
+void expectBoardShown(const TextScreen& shown, const ColourGrid& board) {
+  for (int r = 1; r <= 12; ++r) {
+    for (int c = 1; c <= 12; ++c)
+      ASSERT_EQ(shown.cell(6 + r, 24 + c).attribute.foreground, board.at(r, c)) << r << "," << c;
+  }
+}
+
+void expectExitScreen(const TextScreen& shown, const std::string& first, const std::string& second) {
+  constexpr int kCyan = 3;
+  constexpr int kGreen = 2;
+  EXPECT_EQ(shown.width(), 40);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 40; ++column) {
+      const bool box = row >= 4 && row <= 19 && column >= 6 && column <= 35;
+      const bool shadow = !box && row >= 5 && row <= 20 && column >= 7 && column <= 36;
+      const int background = box ? kCyan : shadow ? kGreen : 0;
+      ASSERT_EQ(shown.cell(row, column).attribute.background, background) << row << "," << column;
+      if (box) ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(shown.rowText(1), std::string(40, ' '));  // the status line is gone too
+  EXPECT_EQ(textAt(shown, 5, 6, 30), "  " + first + std::string(28 - first.size(), ' '));
+  EXPECT_EQ(textAt(shown, 6, 6, 30), "  " + second + std::string(28 - second.size(), ' '));
+  EXPECT_EQ(textAt(shown, 18, 6, 30), "  Press any key to goto DOS...");
+}
+
+TEST_F(FlowTest, NewSeriesPlaysQuiltOneAndAQuitSavesItBehindTheExitScreen) {
+  dataFile(50);
+  keys.type({kAnyKey, kQuit, kAnyKey});
+  EXPECT_EQ(run(), kExitNormal);
+
+  ASSERT_EQ(keys.screens.size(), 3u);  // title, play, exit screen
+  expectQuiltShown(inPlay(), 1, "    ");  // no total shown before the first match
+  EXPECT_NE(keys.randomStates[1], keys.randomStates[0]);  // a new quilt is mixed
+  expectExitScreen(keys.screens[2], "Your game has been saved..", "");
+
+  EXPECT_EQ(screen.width(), 80);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), std::string(80, ' '));
+  EXPECT_EQ(screen.foreground(), 7);
+  EXPECT_EQ(screen.background(), 0);
+
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 1);
+  EXPECT_EQ(saved->quiltPoints, fixturePoints(1));
+  EXPECT_EQ(saved->totalScore, 0);
+  EXPECT_EQ(saved->target, fixtureTarget(1));
+  EXPECT_EQ(saved->openRow, 11);
+  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(host.openCount(), 0);
+}
+
+TEST_F(FlowTest, QuiltsFollowOneAnotherAndOnlyTheQuiltInPlayIsSaved) {
+  dataFile(50);
+  keys.type({kAnyKey, kSkip, kEnterKey, kSkip, kEnterKey, kQuit, kAnyKey});
+  EXPECT_EQ(run(), kExitNormal);
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 3);
+  EXPECT_EQ(saved->quiltPoints, fixturePoints(3));
+  EXPECT_EQ(saved->totalScore, 0);
+  EXPECT_EQ(saved->target, fixtureTarget(3));
+}
+
+TEST_F(FlowTest, TheTitleColoursComeFirstFromTheClockSeed) {
+  dataFile(1);
+  sc.base.timeOfDay = 45296.25f;
+  keys.type({kAnyKey});
+  run();
+  RandomSource expected;
+  expected.seed(45296.25f);
+  const TextScreen& title = keys.screens.at(0);
+  for (int i = 1; i <= 11; i += 2) {
+    for (int j = 1; j <= 11; j += 2) {
+      const int colour = randomWhole(expected.nextRandom(), 15);
+      if (i == j) continue;  // under the name's tiles
+      EXPECT_EQ(title.cell(6 + i, 13 + j).attribute.foreground, colour) << i << "," << j;
+    }
+  }
+}
+
+TEST_F(FlowTest, ResumedQuiltShowsAsSavedAndIsFollowedByTheNextOne) {
+  for (int saved : {1, 12, 49}) {
+    FlowRun t;
+    t.dataFile(50);
+    const GameState state = savedFixtureState(saved, 130, 5, 7);
+    t.saveFile(state);
+    t.keys.type({kAnyKey, kSkip, kEnterKey, kQuit, kAnyKey});
+    EXPECT_EQ(t.run(), kExitNormal) << "quilt " << saved;
+
+    const TextScreen& shown = t.inPlay();
+    expectQuiltShown(shown, saved, " 130");
+    expectBoardShown(shown, state.board);
+    EXPECT_EQ(t.keys.randomStates[1], t.keys.randomStates[0]) << "nothing is mixed";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(shown.cell(17 + i / 2, 21 + i % 2).attribute.foreground, state.spareColours[i]);
+    }
+
+    std::optional<SavedGame> after = t.saveOnDisk();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->quiltNumber, saved + 1);
+    EXPECT_EQ(after->target, fixtureTarget(saved + 1));
+    EXPECT_EQ(after->totalScore, 130);
+  }
+}
+
+TEST_F(FlowTest, ResumedQuiltFiftyLeadsToCongratulationsAndQuiltOneWithTheTotalKept) {
+  dataFile(50);
+  saveFile(savedFixtureState(50, 130, 11, 1));
+  keys.type({kAnyKey, kSkip, kEnterKey, kAnyKey, kQuit, kAnyKey});
+  EXPECT_EQ(run(), kExitNormal);
+  ASSERT_EQ(keys.screens.size(), 6u);
+  EXPECT_EQ(textAt(keys.screens[3], 8, 8, 16), "CONGRATULATIONS!");
+  expectQuiltShown(keys.screens[4], 1, " 130");
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 1);
+  EXPECT_EQ(saved->totalScore, 130);
+}
+
+TEST_F(FlowTest, MatchOnAResumedQuiltAddsItsPointsAndGoesOn) {
+  // One slide of the patch at (1, 3) into the hole at (1, 1) finishes the quilt.
+  dataFile(50);
+  GameState state = savedFixtureState(20, 130, 1, 1);
+  state.board = state.target;
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 2; ++c) {
+      state.board.at(r, c + 2) = state.target.at(r, c);
+      state.board.at(r, c) = 0;
+    }
+  }
+  state.spareColours = {state.target.at(1, 3), state.target.at(1, 4), state.target.at(2, 3),
+                        state.target.at(2, 4)};
+  saveFile(state);
+  keys.type({kAnyKey, extendedKey(kScanRight), kEnterKey, kQuit, kAnyKey});
+  EXPECT_EQ(run(), kExitNormal);
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 21);
+  EXPECT_EQ(saved->totalScore, 130 + fixturePoints(20));
+}
+
+TEST_F(FlowTest, ResumingAndQuittingAtOnceWritesTheSameFile) {
+  dataFile(50);
+  const std::string before = saveFile(savedFixtureState(33, 250, 1, 11));
+  keys.type({kAnyKey, kQuit, kAnyKey});
+  EXPECT_EQ(run(), kExitNormal);
+  EXPECT_EQ(host.files.at("TESLR.PPT"), before);
+  EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+}
+
+TEST_F(FlowTest, DamagedSaveStartsANewSeries) {
+  dataFile(50);
+  std::vector<float> numbers = progressNumbers(savedFixtureState(12, 130, 5, 7));
+  numbers[291] = 4;  // an even open patch row
+  host.files["TESLR.PPT"] = progressText(numbers);
+  keys.type({kAnyKey, kQuit, kAnyKey});
+  EXPECT_EQ(run(), kExitNormal);
+  expectQuiltShown(inPlay(), 1, "    ");
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 1);
+  EXPECT_EQ(saved->totalScore, 0);
+}
+
+struct DataFileCase {
+  const char* name;
+  std::function<void(FlowRun&)> setUp;
+  std::vector<std::string> keys;
+};
+
+TEST_F(FlowTest, DataFileMissingOrShortEndsOnTheDataFileScreen) {
+  const std::string cutQuilt = quiltLine(2).substr(0, 100);
+  const DataFileCase cases[] = {
+      {"no data file", [](FlowRun&) {}, {kAnyKey}},
+      {"no data file after a resumed quilt",
+       [](FlowRun& t) { t.saveFile(savedFixtureState(5, 40, 11, 1)); },
+       {kAnyKey, kSkip, kEnterKey}},
+      {"file ends inside quilt 2",
+       [&](FlowRun& t) { t.host.files["TESLR.DAT"] = quiltLine(1) + cutQuilt; },
+       {kAnyKey, kSkip, kEnterKey}},
+      {"file ends before the resumed quilt's line",
+       [](FlowRun& t) {
+         t.dataFile(10);
+         t.saveFile(savedFixtureState(12, 40, 11, 1));
+       },
+       {kAnyKey, kSkip, kEnterKey}},
+      {"nothing after the resumed quilt",
+       [](FlowRun& t) {
+         t.dataFile(12);
+         t.saveFile(savedFixtureState(12, 40, 11, 1));
+       },
+       {kAnyKey, kSkip, kEnterKey}},
+  };
+  for (const DataFileCase& c : cases) {
+    FlowRun t;  // each case on a console of its own
+    c.setUp(t);
+    const std::optional<std::string> save =
+        t.host.files.count("TESLR.PPT") ? std::optional(t.host.files["TESLR.PPT"]) : std::nullopt;
+    for (const std::string& key : c.keys) t.keys.keys.push_back(key);
+    EXPECT_EQ(t.run(), kExitDataFileMissing) << c.name;
+    EXPECT_EQ(t.keys.screens.size(), c.keys.size()) << c.name << ": no wait on that screen";
+    EXPECT_EQ(t.screen.width(), 80) << c.name;
+    EXPECT_EQ(t.screen.rowText(10), "    TESLR.DAT FILE NOT FOUND" + std::string(52, ' '))
+        << c.name;
+    EXPECT_EQ(t.screen.cell(10, 5).attribute, (Attribute{7, 0, false})) << c.name;
+    EXPECT_EQ(t.screen.rowText(9), std::string(80, ' ')) << c.name;
+    if (save) {
+      EXPECT_EQ(t.host.files.at("TESLR.PPT"), *save) << c.name;
+    } else {
+      EXPECT_EQ(t.host.files.count("TESLR.PPT"), 0u) << c.name;
+    }
+    EXPECT_EQ(t.host.openCount(), 0) << c.name;
+  }
+}
+
+TEST_F(FlowTest, FailureWhileARouteRunsEndsWithItsReport) {
+  // The data-file screen needs 80 columns, which this display cannot show.
+  screen.setWidthCheck([](int columns) { return columns == 40; });
+  keys.type({kAnyKey});
+  EXPECT_EQ(run(), kExitFailureReport);
+  EXPECT_EQ(screen.rowText(1).substr(0, 30), "Illegal function call (code 5)");
+  EXPECT_EQ(host.openCount(), 0);
+}
+
+TEST_F(FlowTest, DisplayThatCannotShowFortyColumnsGetsTheIncompatibleDisplayScreen) {
+  dataFile(50);
+  const std::string save = saveFile(savedFixtureState(5, 40, 11, 1));
+  screen.setWidthCheck([](int columns) { return columns != 40; });
+  keys.type({kAnyKey});
+  EXPECT_EQ(run(), kExitDisplayIncompatible);
+  ASSERT_EQ(keys.screens.size(), 1u);
+  const TextScreen& shown = keys.screens[0];
+  EXPECT_EQ(shown.width(), 80);
+  EXPECT_EQ(textAt(shown, 10, 10, 13), "TESSELOR V1.0");
+  EXPECT_EQ(textAt(shown, 12, 10, 43), "This software is designed to run on IBM and");
+  EXPECT_EQ(textAt(shown, 13, 10, 45), "compatible PCs with video adapters capable of");
+  EXPECT_EQ(textAt(shown, 14, 10, 43), "displaying 16 colors and a 40 column width.");
+  EXPECT_EQ(textAt(shown, 15, 10, 40), "An error has been detected indicating an");
+  EXPECT_EQ(textAt(shown, 16, 10, 42), "incompatible condition with your hardware.");
+  EXPECT_EQ(textAt(shown, 18, 10, 31), "Press any key to return to DOS.");
+  EXPECT_EQ(shown.rowText(2), std::string(80, ' '));  // no title was drawn
+  EXPECT_EQ(host.files.at("TESLR.PPT"), save);
+}
+
+struct FailedSaveCase {
+  const char* name;
+  std::function<void(MemoryFileHost&)> fault;
+  std::string first;
+  std::string second;
+};
+
+TEST_F(FlowTest, SaveThatFailsKeepsTheOldSaveAndSaysWhyOnTheExitScreen) {
+  const FailedSaveCase cases[] = {
+      {"disk full midway", [](auto& h) { h.failWritesAfter("TESLR.NEW", 100); },
+       "Game NOT saved: Disk full", ""},
+      {"rename refused", [](auto& h) { h.failRename(EACCES); }, "Game NOT saved:",
+       "Permission denied"},
+      {"draft cannot be created", [](auto& h) { h.failOpen("TESLR.NEW", EROFS); },
+       "Game NOT saved:", "Permission denied"},
+  };
+  for (const FailedSaveCase& c : cases) {
+    for (bool hadSave : {true, false}) {
+      FlowRun t;
+      t.dataFile(50);
+      const std::string old = hadSave ? t.saveFile(savedFixtureState(8, 40, 3, 3)) : "";
+      c.fault(t.host);
+      t.keys.type({kAnyKey, kQuit, kAnyKey});
+      EXPECT_EQ(t.run(), kExitNotSaved) << c.name;
+      ASSERT_EQ(t.keys.screens.size(), 3u) << c.name;
+      expectExitScreen(t.keys.screens[2], c.first, c.second);
+      // The reason stays readable: no final clear after a failed save.
+      EXPECT_EQ(textAt(t.screen, 5, 8, c.first.size()), c.first) << c.name;
+      if (hadSave) {
+        EXPECT_EQ(t.host.files.at("TESLR.PPT"), old) << c.name;
+      } else {
+        EXPECT_EQ(t.host.files.count("TESLR.PPT"), 0u) << c.name;
+      }
+      EXPECT_EQ(t.host.files.count("TESLR.NEW"), 0u) << c.name;
+      EXPECT_EQ(t.host.openCount(), 0) << c.name;
+    }
+  }
+}
+
+struct InterruptCase {
+  const char* name;
+  std::vector<std::string> keys;  // typed before the player leaves
+  int signal;
+  int status;
+  bool saves;
+};
+
+TEST_F(FlowTest, LeavingWithoutAQuitKeySavesOnlyAQuiltInPlay) {
+  const InterruptCase cases[] = {
+      {"terminal gone in play", {kAnyKey}, 0, kExitTerminalGone, true},
+      {"SIGTERM in play", {kAnyKey, extendedKey(kScanUp)}, 15, 128 + 15, true},
+      {"SIGHUP at the title", {}, 1, 128 + 1, false},
+      {"SIGINT at the Enter prompt", {kAnyKey, kSkip}, 2, 128 + 2, false},
+  };
+  for (const InterruptCase& c : cases) {
+    FlowRun t;
+    t.dataFile(50);
+    t.keys.keys.assign(c.keys.begin(), c.keys.end());
+    t.keys.signalAtEnd = c.signal;
+    EXPECT_EQ(t.run(), c.status) << c.name;
+    EXPECT_EQ(t.host.files.count("TESLR.PPT"), c.saves ? 1u : 0u) << c.name;
+    if (c.saves) {
+      std::optional<SavedGame> saved = t.saveOnDisk();
+      ASSERT_TRUE(saved) << c.name;
+      EXPECT_EQ(saved->quiltNumber, 1) << c.name;
+    }
+    EXPECT_EQ(t.screen.width(), 40) << c.name << ": the screen is left as it was";
+    EXPECT_EQ(t.host.openCount(), 0) << c.name;
+  }
+}
+
+TEST_F(FlowTest, LeavingInPlayKeepsTheOldSaveWhenTheSaveFails) {
+  dataFile(50);
+  const std::string old = saveFile(savedFixtureState(8, 40, 3, 3));
+  host.failWritesAfter("TESLR.NEW", 10);
+  keys.type({kAnyKey});
+  keys.signalAtEnd = 1;
+  EXPECT_EQ(run(), 128 + 1);
+  EXPECT_EQ(host.files.at("TESLR.PPT"), old);
+  EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+}
+
+TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
+  dataFile(50);
+  keys.type({kAnyKey, kQuit});
+  keys.signalAtEnd = 15;
+  EXPECT_EQ(run(), 128 + 15);
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 1);
+}
+
+}  // namespace
+}  // namespace tesselor
