@@ -17,11 +17,17 @@ constexpr int kMaxPatchPosition = kGridSize - 1;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 
-bool isWhole(float value) { return std::isfinite(value) && std::nearbyint(value) == value; }
+bool isWhole(float value) {
+  return std::isfinite(value) && std::nearbyint(value) == value;
+}
 
-bool isColour(int value) { return value >= 0 && value <= kMaxColour; }
+bool isColour(int value) {
+  return value >= 0 && value <= kMaxColour;
+}
 
-bool isPatchPosition(int value) { return value >= 1 && value <= kMaxPatchPosition && value % 2 == 1; }
+bool isPatchPosition(int value) {
+  return value >= 1 && value <= kMaxPatchPosition && value % 2 == 1;
+}
 
 bool allColours(const ColourGrid& grid) {
   for (int row = 1; row <= kGridSize; ++row) {
@@ -51,7 +57,8 @@ std::optional<ProgressNumbers> readAllNumbers(FileChannels& files) {
 
 void readGrid(const ProgressNumbers& numbers, std::size_t& next, ColourGrid& grid) {
   for (int row = 1; row <= kGridSize; ++row) {
-    for (int column = 1; column <= kGridSize; ++column) grid.at(row, column) = wholeNumber(numbers[next++]);
+    for (int column = 1; column <= kGridSize; ++column)
+      grid.at(row, column) = wholeNumber(numbers[next++]);
   }
 }
 

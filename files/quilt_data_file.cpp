@@ -5,9 +5,13 @@
 
 namespace tesselor {
 
-void QuiltDataFile::open() { files_.openForInput(kQuiltDataName, kQuiltSource); }
+void QuiltDataFile::open() {
+  files_.openForInput(kQuiltDataName, kQuiltSource);
+}
 
-float QuiltDataFile::readPoints() { return files_.readNumber(kQuiltSource); }
+float QuiltDataFile::readPoints() {
+  return files_.readNumber(kQuiltSource);
+}
 
 void QuiltDataFile::readTarget(ColourGrid& target, const TargetCellRead& cellRead) {
   for (int row = 1; row <= kGridSize; ++row) {

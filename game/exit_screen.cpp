@@ -40,7 +40,9 @@ void printAt(TextScreen& screen, int row, std::string_view text) {
 
 }  // namespace
 
-SaveReport savedReport() { return {std::string(kSavedText), ""}; }
+SaveReport savedReport() {
+  return {std::string(kSavedText), ""};
+}
 
 SaveReport notSavedReport(std::string_view reason) {
   std::string oneLine = std::string(kNotSavedText) + " " + std::string(reason);

@@ -8,7 +8,9 @@
 
 namespace tesselor {
 
-int runGame(Console& console) { return GameFlow(console).run(); }
+int runGame(Console& console) {
+  return GameFlow(console).run();
+}
 
 int GameFlow::run() {
   Step step = Step::StartUp;
@@ -26,11 +28,16 @@ int GameFlow::run() {
 
 Step GameFlow::runStep(Step step) {
   switch (step) {
-    case Step::StartUp: return startUp();
-    case Step::OpenQuiltData: return openQuiltData();
-    case Step::NextQuilt: return nextQuilt();
-    case Step::SaveAndExit: return saveAndExit();
-    case Step::End: break;
+    case Step::StartUp:
+      return startUp();
+    case Step::OpenQuiltData:
+      return openQuiltData();
+    case Step::NextQuilt:
+      return nextQuilt();
+    case Step::SaveAndExit:
+      return saveAndExit();
+    case Step::End:
+      break;
   }
   return Step::End;
 }
@@ -44,10 +51,14 @@ bool GameFlow::enterRoute() {
 
 Step GameFlow::runRoute() {
   switch (route_) {
-    case FailureRoute::DisplayFailure: return displayFailureRoute();
-    case FailureRoute::ProgressFile: return progressFileRoute();
-    case FailureRoute::QuiltData: return quiltDataRoute();
-    case FailureRoute::None: break;
+    case FailureRoute::DisplayFailure:
+      return displayFailureRoute();
+    case FailureRoute::ProgressFile:
+      return progressFileRoute();
+    case FailureRoute::QuiltData:
+      return quiltDataRoute();
+    case FailureRoute::None:
+      break;
   }
   return endProgram(kExitFailureReport);
 }

@@ -12,7 +12,9 @@ Step GameFlow::displayFailureRoute() {
 }
 
 // No usable save: a new series from quilt 1, without a word.
-Step GameFlow::progressFileRoute() { return resumeAt(Step::OpenQuiltData); }
+Step GameFlow::progressFileRoute() {
+  return resumeAt(Step::OpenQuiltData);
+}
 
 Step GameFlow::quiltDataRoute() {
   showDataFileMissing(console_.screen);

@@ -20,8 +20,7 @@ CellLook cellLook(const Cell& cell, ColourDepth depth) {
   CellLook look;
   look.blink = a.blink;
   if (cell.code == kBlockCode && depth != ColourDepth::k8 && !a.blink) {
-    // Both colours the same, so the run of blocks needs one colour pair.
-    look.foreground = fg.index;
+    look.foreground = kUnseenColour;
     look.background = fg.index;
     look.blink = false;
     return look;

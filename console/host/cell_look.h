@@ -9,11 +9,14 @@
 namespace tesselor::host {
 
 inline constexpr wchar_t kFullBlock = L'\u2588';
+// The foreground of a cell whose glyphs are blanks: it never shows, so any
+// colour will do, and the cheapest to switch to is the terminal's own.
+inline constexpr int kUnseenColour = -1;
 
 struct CellLook {
   wchar_t left = L' ';   // the cell's glyph (its only one at one column per cell)
   wchar_t right = L' ';  // the second column of a double-width cell
-  int foreground = 0;    // terminal colour indices
+  int foreground = 0;    // terminal colour indices (or kUnseenColour)
   int background = 0;
   bool bold = false;
   bool blink = false;

@@ -16,9 +16,10 @@ namespace tesselor::host {
 
 class CursesRenderer {
  public:
-  // unicode: the locale can write the block glyph U+2588.
-  CursesRenderer(const TextScreen& screen, ColourDepth depth, bool unicode)
-      : screen_(screen), depth_(depth), unicode_(unicode) {}
+  // unicode: the locale can write the block glyph U+2588; defaultColours:
+  // curses may leave a colour at the terminal's own.
+  CursesRenderer(const TextScreen& screen, ColourDepth depth, bool unicode, bool defaultColours)
+      : screen_(screen), depth_(depth), unicode_(unicode), pairs_(defaultColours) {}
 
   // Brings the terminal up to date; resized: the terminal changed size since.
   void render(bool resized);

@@ -86,6 +86,7 @@ void HostTerminal::startCurses() {
   }
   set_term(curses_);
   start_color();
+  const bool defaultColours = use_default_colors() == OK;
   raw();  // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
   noecho();
   nonl();  // CR stays CR, so a CR LF pair is still one Enter
@@ -93,7 +94,7 @@ void HostTerminal::startCurses() {
   leaveok(stdscr, TRUE);
   curs_set(0);
   armCrashRestore(crashResetString(), &savedModes_, realStderr_);
-  renderer_.emplace(screen_, depthOf(COLORS), unicode);
+  renderer_.emplace(screen_, depthOf(COLORS), unicode, defaultColours);
 }
 
 void HostTerminal::startPlain() {

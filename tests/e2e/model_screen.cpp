@@ -1,6 +1,8 @@
 // Model coordinates over the terminal: scale, centring and the cell read-backs.
 #include "model_screen.h"
 
+#include <algorithm>
+
 namespace tesselor::e2e {
 
 namespace {
@@ -61,6 +63,15 @@ int ModelScreen::cellColour(int row, int column) const {
   for (int half = 1; half < scale_; ++half)
     if (blockColour(terminalCell(row, column, half)) != colour) return kNotABlock;
   return colour;
+}
+
+std::vector<TerminalCell> ModelScreen::snapshot() const {
+  std::vector<TerminalCell> cells;
+  for (int row = 1; row <= kModelRows; ++row)
+    for (int column = 1; column <= width_; ++column)
+      for (int half = 0; half < std::max(scale_, 1); ++half)
+        cells.push_back(terminalCell(row, column, half));
+  return cells;
 }
 
 }  // namespace tesselor::e2e

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "virtual_terminal.h"
 
@@ -38,6 +39,9 @@ class ModelScreen {
   // in it. kNotABlock for any other character, or when the two terminal columns
   // of a wide cell disagree.
   int cellColour(int row, int column) const;
+
+  // Every terminal cell of the model, to tell whether anything at all changed.
+  std::vector<TerminalCell> snapshot() const;
 
  private:
   TerminalCell terminalCell(int row, int column, int half) const;

@@ -17,6 +17,7 @@ struct TerminalCell {
   int background = kDefaultColour;
   bool bold = false;
   bool blink = false;
+  bool operator==(const TerminalCell&) const = default;
 };
 
 enum class ArrowKey { Up, Down, Left, Right };

@@ -58,7 +58,8 @@ struct FlowRun {
 class FlowTest : public ::testing::Test, public FlowRun {};
 
 void expectQuiltShown(const TextScreen& shown, int quilt, const std::string& total) {
-  EXPECT_EQ(textAt(shown, 1, 9, 3), " " + std::to_string(quilt) + " ");
+  const std::string number = " " + std::to_string(quilt) + " ";
+  EXPECT_EQ(textAt(shown, 1, 9, number.size()), number);
   EXPECT_EQ(std::stoi(textAt(shown, 1, 21, 3)), fixturePoints(quilt));
   EXPECT_EQ(textAt(shown, 1, 37, 4), total);
   for (int r = 1; r <= 12; ++r) {
@@ -77,7 +78,8 @@ void expectBoardShown(const TextScreen& shown, const ColourGrid& board) {
   }
 }
 
-void expectExitScreen(const TextScreen& shown, const std::string& first, const std::string& second) {
+void expectExitScreen(const TextScreen& shown, const std::string& first,
+                      const std::string& second) {
   constexpr int kCyan = 3;
   constexpr int kGreen = 2;
   EXPECT_EQ(shown.width(), 40);
@@ -101,8 +103,8 @@ TEST_F(FlowTest, NewSeriesPlaysQuiltOneAndAQuitSavesItBehindTheExitScreen) {
   keys.type({kAnyKey, kQuit, kAnyKey});
   EXPECT_EQ(run(), kExitNormal);
 
-  ASSERT_EQ(keys.screens.size(), 3u);  // title, play, exit screen
-  expectQuiltShown(inPlay(), 1, "    ");  // no total shown before the first match
+  ASSERT_EQ(keys.screens.size(), 3u);                     // title, play, exit screen
+  expectQuiltShown(inPlay(), 1, "    ");                  // no total shown before the first match
   EXPECT_NE(keys.randomStates[1], keys.randomStates[0]);  // a new quilt is mixed
   expectExitScreen(keys.screens[2], "Your game has been saved..", "");
 
@@ -326,8 +328,8 @@ TEST_F(FlowTest, SaveThatFailsKeepsTheOldSaveAndSaysWhyOnTheExitScreen) {
   const FailedSaveCase cases[] = {
       {"disk full midway", [](auto& h) { h.failWritesAfter("TESLR.NEW", 100); },
        "Game NOT saved: Disk full", ""},
-      {"rename refused", [](auto& h) { h.failRename(EACCES); }, "Game NOT saved:",
-       "Permission denied"},
+      {"rename refused", [](auto& h) { h.failRename(EACCES); },
+       "Game NOT saved:", "Permission denied"},
       {"draft cannot be created", [](auto& h) { h.failOpen("TESLR.NEW", EROFS); },
        "Game NOT saved:", "Permission denied"},
   };

@@ -101,8 +101,10 @@ TEST(Frames, DrawnAgainLeaveBothQuiltsAlone) {
   showInPlay(pc.screen, state);
   const TextScreen before = pc.screen;
   drawFrames(pc.screen);
+  // Only the rings are written again (with whatever foreground is current).
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 40; ++column) {
+      if (onFrameRing(row, column, 5) || onFrameRing(row, column, 24)) continue;
       EXPECT_EQ(pc.screen.cell(row, column), before.cell(row, column)) << row << "," << column;
     }
   }

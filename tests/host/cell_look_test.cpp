@@ -25,9 +25,9 @@ struct Case {
 TEST(CellLook, BlocksAreSolidAndTextKeepsItsColours) {
   const std::vector<Case> cases = {
       {"block: blanks on its colour", cell(kBlockCode, 14, 3), ColourDepth::k256,
-       {L' ', L' ', 227, 227, false, false}},
+       {L' ', L' ', kUnseenColour, 227, false, false}},
       {"bright block on 16 colours", cell(kBlockCode, 12, 0), ColourDepth::k16,
-       {L' ', L' ', 9, 9, false, false}},
+       {L' ', L' ', kUnseenColour, 9, false, false}},
       {"block on 8 colours: the glyph, bold for bright", cell(kBlockCode, 12, 2),
        ColourDepth::k8, {kFullBlock, kFullBlock, 1, 2, true, false}},
       {"dark block on 8 colours", cell(kBlockCode, 1, 0), ColourDepth::k8,

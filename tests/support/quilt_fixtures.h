@@ -10,7 +10,9 @@
 
 namespace tesselor::testing {
 
-inline int fixturePoints(int quilt) { return 10 + quilt; }
+inline int fixturePoints(int quilt) {
+  return 10 + quilt;
+}
 
 // Neighbouring cells, and the same cell of neighbouring quilts, differ.
 inline int fixtureColour(int quilt, int row, int column) {

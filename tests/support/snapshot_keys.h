@@ -20,10 +20,10 @@ class SnapshotKeys : public KeySource {
       : random(random), screen_(screen) {}
 
   std::deque<std::string> keys;
-  std::vector<TextScreen> screens;  // the screen as it stood at each wait
+  std::vector<TextScreen> screens;          // the screen as it stood at each wait
   std::vector<std::uint32_t> randomStates;  // and the random numbers' state then
   const RandomSource* random = nullptr;
-  int signalAtEnd = 0;              // HostInterrupt's signal once the keys run out
+  int signalAtEnd = 0;  // HostInterrupt's signal once the keys run out
 
   std::optional<std::string> readKey(bool wait) override {
     if (wait) {
@@ -48,9 +48,10 @@ struct SnapshotConsole {
   TestConsole base;
   SnapshotKeys keys{base.screen, &base.random};
   Keyboard keyboard{keys};
-  Console console{base.screen,  keyboard,      base.speaker,
-                  base.pauses,  base.random,   base.channels,
-                  [this] { return base.timeOfDay; }};
+  Console console{
+      base.screen, keyboard, base.speaker, base.pauses, base.random, base.channels, [this] {
+        return base.timeOfDay;
+      }};
 };
 
 }  // namespace tesselor::testing
