@@ -1,2 +1,32 @@
-// Placeholder until the host terminal and the flow are wired in.
-int main() { return 0; }
+// The program: the real console (terminal, audio, clock, files in the current
+// directory) wired to the game flow. The terminal is restored on every way out.
+#include "console/file_channels.h"
+#include "console/file_host.h"
+#include "console/host/sdl_tone_sink.h"
+#include "console/host/terminal.h"
+#include "console/keyboard.h"
+#include "console/speaker.h"
+#include "console/text_screen.h"
+#include "console/timing.h"
+#include "game/console.h"
+#include "game/flow.h"
+
+int main() {
+  using namespace tesselor;
+  TextScreen screen(80);
+  // The terminal first: it keeps library messages off the screen before the
+  // audio device is opened.
+  host::HostTerminal terminal(screen);
+  host::SdlToneSink sink;
+  SteadyClock clock;
+  Speaker speaker(sink, clock, terminal);
+  Pauses pauses(terminal, sleepFor);
+  Keyboard keyboard(terminal);
+  RandomSource random;
+  PosixFileHost fileHost;
+  FileChannels files(fileHost);
+  Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
+  int status = runGame(console);
+  terminal.finish();
+  return status;
+}

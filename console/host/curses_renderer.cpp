@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "console/host/cell_look.h"
 
@@ -36,6 +37,22 @@ cchar_t glyph(wchar_t character, attr_t attributes, int pair, bool unicode) {
   }
   setcchar(&out, text, attributes, static_cast<short>(pair), nullptr);
   return out;
+}
+
+// Writes text from the top-left corner, broken at blanks where the terminal is
+// narrower than the text, so the figures of the notice are never cut off.
+void writeWrapped(std::string_view text) {
+  const std::size_t width = static_cast<std::size_t>(COLS);
+  for (int row = 0; !text.empty() && row < LINES; ++row) {
+    std::size_t length = text.size();
+    if (length > width) {
+      length = text.rfind(' ', width);
+      if (length == std::string_view::npos || length == 0) length = width;
+    }
+    mvwaddnstr(stdscr, row, 0, text.data(), static_cast<int>(length));
+    text.remove_prefix(length);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
 }
 
 }  // namespace
@@ -71,7 +88,7 @@ void CursesRenderer::drawNotice() {
   char text[64];
   std::snprintf(text, sizeof text, kEnlargeNotice, layout_.neededColumns, layout_.neededRows);
   werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, text, COLS);
+  writeWrapped(text);
   wnoutrefresh(stdscr);
   doupdate();
 }

@@ -185,6 +185,8 @@ KeyDecode carriageReturn(std::string_view bytes, bool timedOut) {
 
 KeyDecode decodeKey(std::string_view bytes, bool timedOut) {
   if (bytes.empty()) return partial();
+  // Only the first bytes decide, so a key never depends on how many came after it.
+  bytes = bytes.substr(0, kLongestSequence);
   const char first = bytes[0];
   if (first == kEsc) return escapeSequence(bytes, timedOut);
   if (first == kCr) return carriageReturn(bytes, timedOut);

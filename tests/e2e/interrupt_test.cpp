@@ -1,0 +1,85 @@
+// Leaving without a quit key: a hang-up, a termination request, or the terminal
+// going away. The game ends within a second, puts the terminal back, and keeps
+// the quilt in play, which the next start shows as it stood.
+#include <signal.h>
+
+#include <string>
+
+#include "game_fixture.h"
+#include "play_screen.h"
+
+namespace tesselor::e2e {
+namespace {
+
+struct Ending {
+  const char* name;
+  int signal;  // 0: the terminal is closed instead
+};
+
+class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
+ protected:
+  void end(TerminalSession& game) {
+    if (GetParam().signal != 0)
+      game.sendSignal(GetParam().signal);
+    else
+      game.closeTerminal();
+  }
+
+  void expectQuickCleanEnd(TerminalSession& game) {
+    ASSERT_TRUE(game.waitFor([&] { return !game.running(); }, 1s)) << "still running after 1 s";
+    const auto status = game.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited) << describe(*status);
+    if (GetParam().signal != 0) {
+      EXPECT_FALSE(game.terminal().altScreen()) << "terminal not restored";
+      EXPECT_TRUE(game.terminal().cursorVisible()) << "cursor left hidden";
+    }
+  }
+};
+
+TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
+  TerminalSession& game = startPlaying();
+  game.press(ArrowKey::Up);
+  game.press(ArrowKey::Right);
+  ASSERT_TRUE(game.waitFor([&] {
+    const auto play = readPlayScreen(game.model());
+    return play && play->openRow == 9 && play->openCol == 3;
+  })) << game.dump();
+  game.waitForQuiet(100ms);
+  const auto before = readPlayScreen(game.model());
+  ASSERT_TRUE(before);
+
+  end(game);
+  expectQuickCleanEnd(game);
+  const auto saved = game.directory().read(kProgressName);
+  ASSERT_TRUE(saved) << "the quilt in play was not saved";
+
+  SessionOptions options = gameOptions();
+  options.files.emplace_back(kProgressName, *saved);
+  TerminalSession& again = start(options);
+  ASSERT_TRUE(e2e::startPlaying(again)) << again.dump();
+  const auto resumed = readPlayScreen(again.model());
+  ASSERT_TRUE(resumed) << again.dump();
+  EXPECT_EQ(resumed->target, before->target);
+  EXPECT_EQ(resumed->board, before->board);
+  EXPECT_EQ(resumed->openRow, 9);
+  EXPECT_EQ(resumed->openCol, 3);
+  EXPECT_EQ(resumed->spare, before->spare);
+  EXPECT_TRUE(showsText(again, 1, 9, " 1 "));
+}
+
+TEST_P(GameEnding, DuringTheTitleEndsPromptlyWithoutASave) {
+  TerminalSession& game = start();
+  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 2, 2, "BRACKENFOLD"); })) << game.dump();
+  end(game);
+  expectQuickCleanEnd(game);
+  EXPECT_FALSE(game.directory().exists(kProgressName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GameEnding,
+                         testing::Values(Ending{"Hangup", SIGHUP}, Ending{"Terminate", SIGTERM},
+                                         Ending{"TerminalClosed", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tesselor::e2e

@@ -1,0 +1,66 @@
+// Terminals too small for the screen: the notice, keys held until the screen
+// fits, and the repaint from the screen model after a resize.
+#include "game_fixture.h"
+#include "play_screen.h"
+
+namespace tesselor::e2e {
+namespace {
+
+using TerminalSizeTest = GameTest;
+
+bool noticeShown(const TerminalSession& session) {
+  return session.terminal().rowText(0).starts_with(kEnlargeNotice);
+}
+
+TEST_F(TerminalSizeTest, KeysTypedWhileTooSmallWaitForTheScreenToFit) {
+  SessionOptions options = gameOptions();
+  options.rows = 20;
+  options.columns = 30;
+  TerminalSession& game = start(options);
+  ASSERT_TRUE(game.waitFor(noticeShown)) << game.dump();
+  game.type(" ");
+  // Longer than the whole title sequence: a key acted on now would end it.
+  game.waitForQuiet(1500ms);
+  EXPECT_TRUE(noticeShown(game)) << game.dump();
+
+  game.resize(25, 80);
+  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 24, 5, kTitleKeyPrompt); }))
+      << "the title is repainted, still waiting" << game.dump();
+  EXPECT_TRUE(showsText(game, 2, 2, "BRACKENFOLD<<<<<<<<<<"));
+  EXPECT_TRUE(game.waitFor([&] { return playReady(game); }))
+      << "the held key ends the title" << game.dump();
+}
+
+TEST_F(TerminalSizeTest, ShrinkingMidQuiltHoldsTheMoveAndEnlargingRepaintsAndPlaysIt) {
+  TerminalSession& game = startPlaying();
+  const auto before = readPlayScreen(game.model(), PatchPosition{11, 1});
+  ASSERT_TRUE(before) << game.dump();
+
+  game.resize(25, 39);
+  ASSERT_TRUE(game.waitFor(noticeShown)) << game.dump();
+  game.press(ArrowKey::Up);
+  game.waitForQuiet(300ms);
+  EXPECT_TRUE(noticeShown(game)) << game.dump();
+
+  // A different size than at the start: the model is centred afresh.
+  game.resize(30, 100);
+  ASSERT_TRUE(game.waitFor([&] {
+    const auto now = readPlayScreen(game.model());
+    return now && now->openRow == 9 && playReady(game);
+  })) << game.dump();
+  const auto after = readPlayScreen(game.model());
+  EXPECT_EQ(after->target, before->target);
+  EXPECT_EQ(after->spare, before->spare);
+  ColourGrid expected = before->board;
+  for (int column = 1; column <= 2; ++column) {
+    expected.at(11, column) = before->board.at(9, column);
+    expected.at(12, column) = before->board.at(10, column);
+    expected.at(9, column) = 0;
+    expected.at(10, column) = 0;
+  }
+  EXPECT_EQ(after->board, expected) << "exactly the one move, played after the resize";
+  EXPECT_TRUE(showsText(game, 1, 1, kStatusLabel.substr(0, 9)));
+}
+
+}  // namespace
+}  // namespace tesselor::e2e

@@ -1,0 +1,134 @@
+// The title sequence under a fixed time of day: the 36 blocks take the colours
+// that the time's seed gives, the diagonal spells the name, and the texts and
+// the frame stand where they belong.
+#include <stdlib.h>
+
+#include <array>
+#include <string>
+
+#include "console/timing.h"
+#include "game_fixture.h"
+
+namespace tesselor::e2e {
+namespace {
+
+constexpr int kBlue = 1;
+constexpr int kLightGrey = 7;
+constexpr int kWhite = 15;
+
+struct TimeOfDay {
+  const char* name;
+  int hours, minutes, seconds;
+};
+
+using BlockColours = std::array<int, 36>;
+
+// The first 36 draws after seeding, block row by block row.
+BlockColours expectedColours(const TimeOfDay& time) {
+  RandomSource random;
+  random.seed(secondsFromTimeOfDay(time.hours, time.minutes, time.seconds, 0));
+  BlockColours colours{};
+  for (int& colour : colours) colour = randomWhole(random.nextRandom(), 15);
+  return colours;
+}
+
+// Block k (0-35) covers rows 7 + 2(k / 6) and the next, columns 14 + 2(k % 6) and the next.
+int blockRow(int k) { return 7 + 2 * (k / 6); }
+int blockColumn(int k) { return 14 + 2 * (k % 6); }
+bool onDiagonal(int k) { return k / 6 == k % 6; }
+
+// The block's colour when its four cells agree, else -1.
+int blockColour(const ModelScreen& model, int k) {
+  const int colour = model.cellColour(blockRow(k), blockColumn(k));
+  for (int cell = 1; cell < 4; ++cell)
+    if (model.cellColour(blockRow(k) + cell / 2, blockColumn(k) + cell % 2) != colour) return -1;
+  return colour;
+}
+
+std::string frozenClock(const TimeOfDay& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "2026-01-01 %02d:%02d:%02d", time.hours, time.minutes,
+                time.seconds);
+  return text;
+}
+
+class TitleColours : public GameTest, public testing::WithParamInterface<TimeOfDay> {
+ protected:
+  SessionOptions underFakeTime() {
+    SessionOptions options = gameOptions();
+    // A frozen wall clock gives hundredths of exactly 0; the monotonic clock,
+    // which paces the pauses, keeps running.
+    options.environment = {{"LD_PRELOAD", fakeTimeLibrary()->string()},
+                           {"FAKETIME", frozenClock(GetParam())},
+                           {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                           {"TZ", "UTC"}};
+    const char* asan = getenv("ASAN_OPTIONS");
+    options.environment.emplace_back(
+        "ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    return options;
+  }
+};
+
+TEST_P(TitleColours, BlocksFollowTheSeedFromTheTimeOfDay) {
+  if (!fakeTimeLibrary()) GTEST_SKIP() << "libfaketime is not installed";
+  const BlockColours expected = expectedColours(GetParam());
+  TerminalSession& game = start(underFakeTime());
+
+  // The first frame, during the pause before the diagonal: all 36 blocks.
+  ASSERT_TRUE(game.waitFor([&] { return blockColour(game.model(), 35) > 0; })) << game.dump();
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(blockColour(game.model(), k), expected[k]) << "block " << k;
+
+  ASSERT_TRUE(game.waitFor([&] { return titleWaiting(game); })) << game.dump();
+  const ModelScreen model = game.model();
+  for (int k = 0; k < 36; ++k)
+    if (!onDiagonal(k)) EXPECT_EQ(blockColour(model, k), expected[k]) << "block " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, TitleColours,
+                         testing::Values(TimeOfDay{"Afternoon", 12, 34, 56},
+                                         TimeOfDay{"Midnight", 0, 0, 0},
+                                         TimeOfDay{"LastSecond", 23, 59, 59}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using TitleTest = GameTest;
+
+TEST_F(TitleTest, FinishedTitleShowsTextsFrameAndTheNameOnTheDiagonal) {
+  TerminalSession& game = start();
+  ASSERT_TRUE(game.waitFor([&] { return titleWaiting(game); })) << game.dump();
+  const ModelScreen model = game.model();
+  EXPECT_EQ(model.text(2, 2, 21), "BRACKENFOLD<<<<<<<<<<");
+  EXPECT_EQ(model.text(3, 2, 21), "SOFTWARE   >>>>>>>>>>");
+  EXPECT_EQ(model.text(4, 5, 11), "presents...");
+  EXPECT_EQ(model.text(23, 5, int(kTitleHint.size())), kTitleHint);
+  EXPECT_EQ(model.foreground(23, 5), kLightGrey);
+  EXPECT_EQ(model.background(23, 5), 0);
+  EXPECT_NE(model.text(21, 5, 36), std::string(36, ' ')) << "the author credit line";
+
+  for (int column = 13; column <= 26; ++column) {
+    EXPECT_EQ(model.background(6, column), kLightGrey) << "frame top, column " << column;
+    EXPECT_EQ(model.background(19, column), kLightGrey) << "frame bottom, column " << column;
+  }
+  for (int row = 7; row <= 18; ++row) {
+    EXPECT_EQ(model.cellColour(row, 13), kLightGrey) << "frame left, row " << row;
+    EXPECT_EQ(model.cellColour(row, 26), kLightGrey) << "frame right, row " << row;
+  }
+  EXPECT_EQ(model.text(19, 18, 4), kVersionMark);
+  EXPECT_EQ(model.foreground(19, 18), kWhite);
+
+  static constexpr const char* kUpper[] = {"  ", "T ", "S ", "E ", "O ", "  "};
+  static constexpr const char* kLower[] = {"  ", " E", " S", " L", " R", "  "};
+  for (int step = 0; step < 6; ++step) {
+    const int row = 7 + 2 * step, column = 14 + 2 * step;
+    EXPECT_EQ(model.text(row, column, 2), kUpper[step]) << "tile " << step;
+    EXPECT_EQ(model.text(row + 1, column, 2), kLower[step]) << "tile " << step;
+    for (int cell = 0; cell < 4; ++cell) {
+      EXPECT_EQ(model.background(row + cell / 2, column + cell % 2), kBlue);
+      EXPECT_EQ(model.foreground(row + cell / 2, column + cell % 2), kWhite);
+    }
+  }
+  for (int k = 0; k < 36; ++k)
+    if (!onDiagonal(k)) EXPECT_GE(blockColour(model, k), 1) << "no block is black: " << k;
+}
+
+}  // namespace
+}  // namespace tesselor::e2e
