@@ -18,7 +18,8 @@ constexpr const char* kUsage = "usage: tesselor-quilts [FILE]   (FILE defaults t
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+  if (argc > 2 ||
+      (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
     std::cerr << kUsage;
     return 2;
   }
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     if (finding.kind == tesselor::DataFileFinding::Kind::Problem) ++problems;
   }
   if (problems > 0) {
-    std::cout << path << ": " << problems << " problem(s); the game cannot play this file as it is\n";
+    std::cout << path << ": " << problems
+              << " problem(s); the game cannot play this file as it is\n";
     return 1;
   }
   std::cout << path << ": good, " << tesselor::kQuiltCount << " quilts the game can play\n";

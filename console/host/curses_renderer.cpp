@@ -113,15 +113,34 @@ void CursesRenderer::drawModel(bool everyCell) {
   doupdate();
 }
 
+namespace {
+
+// A blank is sent in reverse video, its colour as the foreground. Curses then
+// never "clears" a run of coloured blanks with erase-to-end-of-line or
+// erase-characters, which fill with the background only on terminals that really
+// erase in the current colour; many that claim to do not (tmux under
+// TERM=xterm-256color), and frames and bars lost their colour at row ends.
+cchar_t cellGlyph(ColourPairs& pairs, wchar_t character, const CellLook& look, bool unicode) {
+  attr_t attributes = attributesOf(look);
+  int pair = 0;
+  if (character == L' ') {
+    attributes |= A_REVERSE;
+    pair = pairs.pairFor(look.background, look.background);
+  } else {
+    pair = pairs.pairFor(look.foreground, look.background);
+  }
+  return glyph(character, attributes, pair, unicode);
+}
+
+}  // namespace
+
 void CursesRenderer::drawCell(int row, int column, const Cell& cell) {
   const CellLook look = cellLook(cell, depth_);
-  const int pair = pairs_.pairFor(look.foreground, look.background);
-  const attr_t attributes = attributesOf(look);
-  const cchar_t glyphs[2] = {glyph(look.left, attributes, pair, unicode_),
-                             glyph(look.right, attributes, pair, unicode_)};
+  const cchar_t glyphs[2] = {cellGlyph(pairs_, look.left, look, unicode_),
+                             cellGlyph(pairs_, look.right, look, unicode_)};
   // add_wchnstr neither moves the cursor nor wraps, so the bottom-right corner is safe.
-  mvwadd_wchnstr(stdscr, layout_.top + row - 1, layout_.left + (column - 1) * layout_.scale,
-                 glyphs, layout_.scale);
+  mvwadd_wchnstr(stdscr, layout_.top + row - 1, layout_.left + (column - 1) * layout_.scale, glyphs,
+                 layout_.scale);
 }
 
 }  // namespace tesselor::host

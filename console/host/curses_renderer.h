@@ -37,8 +37,8 @@ class CursesRenderer {
   bool unicode_;
   ColourPairs pairs_;
   ScreenLayout layout_;
-  bool stale_ = true;             // what is on the terminal no longer matches drawn_
-  std::vector<Cell> drawn_;       // the model as last drawn, row by row
+  bool stale_ = true;        // what is on the terminal no longer matches drawn_
+  std::vector<Cell> drawn_;  // the model as last drawn, row by row
   std::uint64_t drawnVersion_ = 0;
 };
 

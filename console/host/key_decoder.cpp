@@ -40,53 +40,61 @@ KeyDecode complete(std::string key, std::size_t consumed) {
 KeyDecode extended(int scan, std::size_t consumed) {
   return complete(std::string{'\0', static_cast<char>(scan)}, consumed);
 }
-KeyDecode partial() { return {Status::kPartial, {}, 0}; }
-KeyDecode invalid(std::size_t consumed) { return {Status::kInvalid, {}, consumed}; }
-KeyDecode escapeKey() { return complete(std::string{kEsc}, 1); }
+KeyDecode partial() {
+  return {Status::kPartial, {}, 0};
+}
+KeyDecode invalid(std::size_t consumed) {
+  return {Status::kInvalid, {}, consumed};
+}
+KeyDecode escapeKey() {
+  return complete(std::string{kEsc}, 1);
+}
 
 unsigned char byteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
-bool isParameter(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
-bool isIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
-bool isFinal(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
-
-// Keys common to both sequence forms: arrows (whatever the modifiers), Home, End, F1-F4.
-int scanOfLetter(char final) {
-  switch (final) {
-    case 'A': return kScanUp;
-    case 'B': return kScanDown;
-    case 'C': return kScanRight;
-    case 'D': return kScanLeft;
-    case 'H': return kScanHome;
-    case 'F': return kScanEnd;
-    case 'P': return kScanF1;
-    case 'Q': return kScanF1 + 1;
-    case 'R': return kScanF1 + 2;
-    case 'S': return kScanF1 + 3;
-    case 'Z': return kScanShiftTab;
-    default: return kScanUnknown;
-  }
+bool isParameter(unsigned char b) {
+  return b >= 0x30 && b <= 0x3f;
+}
+bool isIntermediate(unsigned char b) {
+  return b >= 0x20 && b <= 0x2f;
+}
+bool isFinal(unsigned char b) {
+  return b >= 0x40 && b <= 0x7e;
 }
 
+struct NamedKey {
+  int name;  // the final letter, or the number before "~"
+  int scan;
+};
+
+// Keys common to both sequence forms: arrows (whatever the modifiers), Home, End, F1-F4.
+constexpr NamedKey kLetterKeys[] = {
+    {'A', kScanUp},     {'B', kScanDown},   {'C', kScanRight},    {'D', kScanLeft},
+    {'H', kScanHome},   {'F', kScanEnd},    {'P', kScanF1},       {'Q', kScanF1 + 1},
+    {'R', kScanF1 + 2}, {'S', kScanF1 + 3}, {'Z', kScanShiftTab},
+};
+
 // ESC [ n ~ : the editing keys and F1-F12 by their VT number.
+constexpr NamedKey kTildeKeys[] = {
+    {1, kScanHome},     {2, kScanInsert},  {3, kScanDelete},  {4, kScanEnd},     {5, kScanPageUp},
+    {6, kScanPageDown}, {7, kScanHome},    {8, kScanEnd},     {11, kScanF1},     {12, kScanF1 + 1},
+    {13, kScanF1 + 2},  {14, kScanF1 + 3}, {15, kScanF1 + 4}, {17, kScanF1 + 5}, {18, kScanF1 + 6},
+    {19, kScanF1 + 7},  {20, kScanF1 + 8}, {21, kScanF1 + 9}, {23, kScanF11},    {24, kScanF12},
+};
+
+template <std::size_t N>
+int scanOf(const NamedKey (&keys)[N], int name) {
+  for (const NamedKey& key : keys) {
+    if (key.name == name) return key.scan;
+  }
+  return kScanUnknown;
+}
+
 int scanOfTilde(std::string_view parameters) {
   int number = 0;
   std::from_chars(parameters.data(), parameters.data() + parameters.size(), number);
-  switch (number) {
-    case 1: case 7: return kScanHome;
-    case 2: return kScanInsert;
-    case 3: return kScanDelete;
-    case 4: case 8: return kScanEnd;
-    case 5: return kScanPageUp;
-    case 6: return kScanPageDown;
-    case 23: return kScanF11;
-    case 24: return kScanF12;
-    default: break;
-  }
-  if (number >= 11 && number <= 15) return kScanF1 + number - 11;
-  if (number >= 17 && number <= 21) return kScanF1 + 5 + number - 17;
-  return kScanUnknown;
+  return scanOf(kTildeKeys, number);
 }
 
 // The Linux console's ESC [ [ A..E for F1-F5: one byte after the second bracket.
@@ -116,7 +124,7 @@ KeyDecode controlSequence(std::string_view bytes, bool timedOut) {
   if (parametersEnd != i) return extended(kScanUnknown, length);  // intermediates: none we know
   if (final == '[' && parameters.empty()) return linuxFunctionKey(bytes, timedOut);
   if (final == '~') return extended(scanOfTilde(parameters), length);
-  return extended(scanOfLetter(static_cast<char>(final)), length);
+  return extended(scanOf(kLetterKeys, final), length);
 }
 
 // ESC O final, the application-mode cursor and keypad keys (some terminals put
@@ -135,15 +143,18 @@ KeyDecode singleShift(std::string_view bytes, bool timedOut) {
   if (final >= 'j' && final <= 'y') {
     return complete(std::string{static_cast<char>(final - 0x40)}, i + 1);  // keypad * + , - . / 0-9
   }
-  return extended(scanOfLetter(static_cast<char>(final)), i + 1);
+  return extended(scanOf(kLetterKeys, final), i + 1);
 }
 
 KeyDecode escapeSequence(std::string_view bytes, bool timedOut) {
   if (bytes.size() == 1) return timedOut ? escapeKey() : partial();
   switch (bytes[1]) {
-    case '[': return controlSequence(bytes, timedOut);
-    case 'O': return singleShift(bytes, timedOut);
-    default: return escapeKey();  // Escape, then the next byte is a key of its own
+    case '[':
+      return controlSequence(bytes, timedOut);
+    case 'O':
+      return singleShift(bytes, timedOut);
+    default:
+      return escapeKey();  // Escape, then the next byte is a key of its own
   }
 }
 
@@ -185,7 +196,8 @@ KeyDecode carriageReturn(std::string_view bytes, bool timedOut) {
 
 KeyDecode decodeKey(std::string_view bytes, bool timedOut) {
   if (bytes.empty()) return partial();
-  // Only the first bytes decide, so a key never depends on how many came after it.
+  // Only the first bytes decide, so the answer never depends on how much of an
+  // over-long run has arrived: whole or a byte at a time, the same bytes go.
   bytes = bytes.substr(0, kLongestSequence);
   const char first = bytes[0];
   if (first == kEsc) return escapeSequence(bytes, timedOut);

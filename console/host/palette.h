@@ -31,7 +31,9 @@ inline constexpr std::array<int, 16> kPcTo256 = {
 // PC colour n (0-7) -> ANSI colour number; bright PC colours 8-15 add 8.
 inline constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-inline constexpr int pcToAnsi16(int pc) { return kPcToAnsi[pc & 7] + (pc & 8); }
+inline constexpr int pcToAnsi16(int pc) {
+  return kPcToAnsi[pc & 7] + (pc & 8);
+}
 
 // How many colours the terminal offers, as far as the game cares.
 enum class ColourDepth { k8, k16, k256 };

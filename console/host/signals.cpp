@@ -105,7 +105,9 @@ int installSignalHandlers() {
   return gPipe[0];
 }
 
-int interruptSignal() { return gInterrupt; }
+int interruptSignal() {
+  return gInterrupt;
+}
 
 bool takeResize() {
   drainPipe();
@@ -122,6 +124,8 @@ void armCrashRestore(std::string_view resetBytes, const termios* modes, int real
   gArmed = 1;
 }
 
-void disarmCrashRestore() { gArmed = 0; }
+void disarmCrashRestore() {
+  gArmed = 0;
+}
 
 }  // namespace tesselor::host

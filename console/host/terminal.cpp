@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kNarrowWidth = 40;
 
-// The terminal to restore from the exit hook: the host side's one global.
+// The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
 
 void finishLiveTerminal() {
@@ -85,11 +85,12 @@ void HostTerminal::startCurses() {
     return;
   }
   set_term(curses_);
+  distrustBackColourErase();
   start_color();
   const bool defaultColours = use_default_colors() == OK;
   raw();  // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
   noecho();
-  nonl();  // CR stays CR, so a CR LF pair is still one Enter
+  nonl();         // CR stays CR, so a CR LF pair is still one Enter
   typeahead(-1);  // curses must not cut a frame short because keys are waiting
   leaveok(stdscr, TRUE);
   curs_set(0);

@@ -26,4 +26,6 @@ std::string crashResetString() {
   return reset;
 }
 
+void distrustBackColourErase() { back_color_erase = FALSE; }
+
 }  // namespace tesselor::host

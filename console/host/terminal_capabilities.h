@@ -14,4 +14,10 @@ bool terminalHasColours();
 // them: what a crash handler writes. Needs curses (or setupterm) running.
 std::string crashResetString();
 
+// Makes curses paint coloured blanks itself instead of erasing with the current
+// background. Many terminals that claim back-colour-erase do not do it (tmux
+// with TERM=xterm-256color is common), and the frames and status line then lose
+// their colour at the ends of rows. Costs a few bytes on full-row changes only.
+void distrustBackColourErase();
+
 }  // namespace tesselor::host

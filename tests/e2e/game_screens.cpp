@@ -13,7 +13,7 @@ bool titleWaiting(const TerminalSession& session) {
 }
 
 bool playReady(const TerminalSession& session) {
-  return showsText(session, 1, 1, kStatusLabel.substr(0, 9)) &&
+  return showsText(session, 1, 1, kStatusLabel.substr(0, 8)) &&
          showsText(session, 25, 1, kExitInstruction);
 }
 

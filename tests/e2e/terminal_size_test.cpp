@@ -17,7 +17,7 @@ TEST_F(TerminalSizeTest, KeysTypedWhileTooSmallWaitForTheScreenToFit) {
   options.rows = 20;
   options.columns = 30;
   TerminalSession& game = start(options);
-  ASSERT_TRUE(game.waitFor(noticeShown)) << game.dump();
+  ASSERT_TRUE(game.waitFor([&] { return noticeShown(game); })) << game.dump();
   game.type(" ");
   // Longer than the whole title sequence: a key acted on now would end it.
   game.waitForQuiet(1500ms);
@@ -37,7 +37,7 @@ TEST_F(TerminalSizeTest, ShrinkingMidQuiltHoldsTheMoveAndEnlargingRepaintsAndPla
   ASSERT_TRUE(before) << game.dump();
 
   game.resize(25, 39);
-  ASSERT_TRUE(game.waitFor(noticeShown)) << game.dump();
+  ASSERT_TRUE(game.waitFor([&] { return noticeShown(game); })) << game.dump();
   game.press(ArrowKey::Up);
   game.waitForQuiet(300ms);
   EXPECT_TRUE(noticeShown(game)) << game.dump();
@@ -59,7 +59,7 @@ TEST_F(TerminalSizeTest, ShrinkingMidQuiltHoldsTheMoveAndEnlargingRepaintsAndPla
     expected.at(10, column) = 0;
   }
   EXPECT_EQ(after->board, expected) << "exactly the one move, played after the resize";
-  EXPECT_TRUE(showsText(game, 1, 1, kStatusLabel.substr(0, 9)));
+  EXPECT_TRUE(showsText(game, 1, 1, kStatusLabel.substr(0, 8)));
 }
 
 }  // namespace

@@ -23,10 +23,13 @@ struct TimeOfDay {
 
 using BlockColours = std::array<int, 36>;
 
+// The clock is read within this many hundredths of the program's start.
+constexpr int kLatestHundredths = 50;
+
 // The first 36 draws after seeding, block row by block row.
-BlockColours expectedColours(const TimeOfDay& time) {
+BlockColours expectedColours(const TimeOfDay& time, int hundredths) {
   RandomSource random;
-  random.seed(secondsFromTimeOfDay(time.hours, time.minutes, time.seconds, 0));
+  random.seed(secondsFromTimeOfDay(time.hours, time.minutes, time.seconds, hundredths));
   BlockColours colours{};
   for (int& colour : colours) colour = randomWhole(random.nextRandom(), 15);
   return colours;
@@ -45,9 +48,10 @@ int blockColour(const ModelScreen& model, int k) {
   return colour;
 }
 
-std::string frozenClock(const TimeOfDay& time) {
+// The fake clock starts at the time given when the program starts, and runs.
+std::string fakeStart(const TimeOfDay& time) {
   char text[32];
-  std::snprintf(text, sizeof text, "2026-01-01 %02d:%02d:%02d", time.hours, time.minutes,
+  std::snprintf(text, sizeof text, "@2026-01-01 %02d:%02d:%02d", time.hours, time.minutes,
                 time.seconds);
   return text;
 }
@@ -56,11 +60,11 @@ class TitleColours : public GameTest, public testing::WithParamInterface<TimeOfD
  protected:
   SessionOptions underFakeTime() {
     SessionOptions options = gameOptions();
-    // A frozen wall clock gives hundredths of exactly 0; the monotonic clock,
-    // which paces the pauses, keeps running.
+    // Both clocks faked alike: libfaketime turns the pauses' absolute monotonic
+    // deadlines into nothing when only the wall clock is faked, or frozen.
     options.environment = {{"LD_PRELOAD", fakeTimeLibrary()->string()},
-                           {"FAKETIME", frozenClock(GetParam())},
-                           {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                           {"FAKETIME", fakeStart(GetParam())},
+                           {"FAKETIME_DONT_FAKE_MONOTONIC", "0"},
                            {"TZ", "UTC"}};
     const char* asan = getenv("ASAN_OPTIONS");
     options.environment.emplace_back(
@@ -69,19 +73,30 @@ class TitleColours : public GameTest, public testing::WithParamInterface<TimeOfD
   }
 };
 
+// The clock is read a few milliseconds after the start, so its hundredths are
+// found from the first frame: 36 colours out of 15 leave no doubt which seed
+// drew them.
 TEST_P(TitleColours, BlocksFollowTheSeedFromTheTimeOfDay) {
   if (!fakeTimeLibrary()) GTEST_SKIP() << "libfaketime is not installed";
-  const BlockColours expected = expectedColours(GetParam());
   TerminalSession& game = start(underFakeTime());
 
   // The first frame, during the pause before the diagonal: all 36 blocks.
   ASSERT_TRUE(game.waitFor([&] { return blockColour(game.model(), 35) > 0; })) << game.dump();
-  for (int k = 0; k < 36; ++k) EXPECT_EQ(blockColour(game.model(), k), expected[k]) << "block " << k;
+  BlockColours shown{};
+  for (int k = 0; k < 36; ++k) shown[k] = blockColour(game.model(), k);
+  int hundredths = 0;
+  while (hundredths < kLatestHundredths && expectedColours(GetParam(), hundredths) != shown)
+    ++hundredths;
+  ASSERT_LT(hundredths, kLatestHundredths) << "no seed of that second draws these blocks";
+  const BlockColours expected = expectedColours(GetParam(), hundredths);
 
   ASSERT_TRUE(game.waitFor([&] { return titleWaiting(game); })) << game.dump();
   const ModelScreen model = game.model();
-  for (int k = 0; k < 36; ++k)
-    if (!onDiagonal(k)) EXPECT_EQ(blockColour(model, k), expected[k]) << "block " << k;
+  for (int k = 0; k < 36; ++k) {
+    if (!onDiagonal(k)) {
+      EXPECT_EQ(blockColour(model, k), expected[k]) << "block " << k;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, TitleColours,
@@ -127,7 +142,9 @@ TEST_F(TitleTest, FinishedTitleShowsTextsFrameAndTheNameOnTheDiagonal) {
     }
   }
   for (int k = 0; k < 36; ++k)
-    if (!onDiagonal(k)) EXPECT_GE(blockColour(model, k), 1) << "no block is black: " << k;
+    if (!onDiagonal(k)) {
+      EXPECT_GE(blockColour(model, k), 1) << "no block is black: " << k;
+    }
 }
 
 }  // namespace

@@ -58,9 +58,13 @@ TEST_F(KeyReaderTest, LoneEscapeArrivesOnlyAfterTheTimeout) {
   const auto typedAt = Clock::now();
   reader.readAvailable();
   EXPECT_EQ(reader.takeKey(), std::nullopt);
-  reader.waitForInput(wake_[0]);
-  reader.readAvailable();
-  EXPECT_EQ(reader.takeKey(), "\x1b");
+  std::optional<std::string> key;
+  while (!key && Clock::now() - typedAt < 1s) {  // the same loop as the terminal's
+    reader.waitForInput(wake_[0]);
+    reader.readAvailable();
+    key = reader.takeKey();
+  }
+  EXPECT_EQ(key, "\x1b");
   const auto waited = Clock::now() - typedAt;
   EXPECT_GE(waited, kPendingTimeout);
   EXPECT_LT(waited, kPendingTimeout + 500ms);

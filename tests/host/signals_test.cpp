@@ -2,8 +2,8 @@
 // crash writes the reset string and still dies of its signal.
 #include "console/host/signals.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -72,12 +72,11 @@ std::string contentsOf(const std::string& path) {
 TEST(SignalsDeathTest, CrashRestoresTheTerminalAndDiesOfItsSignal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string path = ::testing::TempDir() + "tesselor_crash_reset";
-  EXPECT_EXIT(crashWithResetTo(path, [] { std::abort(); }), ::testing::KilledBySignal(SIGABRT),
-              "");
+  EXPECT_EXIT(crashWithResetTo(path, [] { std::abort(); }), ::testing::KilledBySignal(SIGABRT), "");
   EXPECT_EQ(contentsOf(path), "\x1b[0m\x1b[?25h\x1b[?1049l");
   // SIGILL rather than SIGSEGV: a sanitizer build reports SEGV itself and exits.
-  EXPECT_EXIT(crashWithResetTo(path, [] { std::raise(SIGILL); }),
-              ::testing::KilledBySignal(SIGILL), "");
+  EXPECT_EXIT(crashWithResetTo(path, [] { std::raise(SIGILL); }), ::testing::KilledBySignal(SIGILL),
+              "");
   EXPECT_EQ(contentsOf(path), "\x1b[0m\x1b[?25h\x1b[?1049l");
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 
@@ -81,7 +83,8 @@ Items cutItems(std::string_view line) {
 std::optional<long long> wholeValue(std::string_view text) {
   bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   long long value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -94,6 +97,20 @@ bool isDecimal(std::string_view text) {
   return std::regex_match(text.begin(), text.end(), decimal);
 }
 
+std::string shown(std::string_view text);
+
+// The game would take 2.5 as a colour and round it; 1E1 it would read as 10.
+std::string describeDecimal(std::string_view text) {
+  std::string plain(text);
+  for (char& c : plain)
+    if (c == 'D' || c == 'd') c = 'E';
+  double value = std::strtod(plain.c_str(), nullptr);
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e9)
+    return shown(text) + " is not written as a whole number (write " +
+           std::to_string(static_cast<long long>(value)) + ")";
+  return shown(text) + " is not a whole number";
+}
+
 std::string shown(std::string_view text) {
   std::string result;
   for (char c : text) result += c == '\t' ? std::string("<tab>") : std::string(1, c);
@@ -102,7 +119,8 @@ std::string shown(std::string_view text) {
 
 class LineChecker {
  public:
-  LineChecker(int line, std::vector<DataFileFinding>& findings) : line_(line), findings_(findings) {}
+  LineChecker(int line, std::vector<DataFileFinding>& findings)
+      : line_(line), findings_(findings) {}
   void check(std::string_view text);
 
  private:
@@ -153,16 +171,18 @@ bool LineChecker::checkValue(int number, std::string_view text, QuiltLine& quilt
   auto value = wholeValue(text);
   if (!value) {
     if (text.find('\t') != std::string_view::npos)
-      problem(number, shown(text) + " holds a tab, which does not separate numbers: use blanks or commas");
+      problem(number,
+              shown(text) + " holds a tab, which does not separate numbers: use blanks or commas");
     else if (isDecimal(text))
-      problem(number, shown(text) + " is not a whole number");
+      problem(number, describeDecimal(text));
     else
       problem(number, shown(text) + " is not a number");
     return false;
   }
   if (number == 1) {
     if (*value < 0 || *value > kMaxPoints) {
-      problem(number, "points " + std::string(text) + " are outside 0-" + std::to_string(kMaxPoints));
+      problem(number,
+              "points " + std::string(text) + " are outside 0-" + std::to_string(kMaxPoints));
       return false;
     }
     quilt.points = static_cast<int>(*value);
@@ -172,23 +192,20 @@ bool LineChecker::checkValue(int number, std::string_view text, QuiltLine& quilt
   int column = (number - 2) % kGridSize + 1;
   if (*value < 0 || *value >= kColourCount) {
     problem(number, "colour " + std::string(text) + " (row " + std::to_string(row) + ", column " +
-                        std::to_string(column) + ") is outside 0-" + std::to_string(kColourCount - 1));
+                        std::to_string(column) + ") is outside 0-" +
+                        std::to_string(kColourCount - 1));
     return false;
   }
   quilt.colours.at(row, column) = static_cast<int>(*value);
   return true;
 }
 
-void checkLineEnds(const std::vector<RawLine>& lines, std::vector<DataFileFinding>& findings) {
+// Reported once for the file: a file with LF line ends has them on every line.
+void checkLineFeedsOnly(const std::vector<RawLine>& lines, std::vector<DataFileFinding>& findings) {
   int lfOnly = 0;
   int firstLfOnly = 0;
-  for (int index = 0; index < static_cast<int>(lines.size()) && index < kQuiltCount; ++index) {
+  for (int index = 0; index < static_cast<int>(lines.size()) && index < kQuiltCount; ++index)
     if (lines[index].end == RawLine::End::LfOnly && lfOnly++ == 0) firstLfOnly = index + 1;
-    if (lines[index].end == RawLine::End::CrOnly)
-      findings.push_back({DataFileFinding::Kind::Problem, index + 1, 0,
-                          "the line ends in CR without LF: the game reads the next line as part of "
-                          "this one when it skips played quilts"});
-  }
   if (lfOnly > 0)
     findings.insert(findings.begin(),
                     {DataFileFinding::Kind::Problem, 0, 0,
@@ -208,7 +225,8 @@ std::string describeEndOfData(const std::vector<RawLine>& lines) {
 
 std::string describeUnreadLines(int count) {
   if (count == kQuiltCount + 1) return "line " + std::to_string(count) + " is never read";
-  return "lines " + std::to_string(kQuiltCount + 1) + "-" + std::to_string(count) + " are never read";
+  return "lines " + std::to_string(kQuiltCount + 1) + "-" + std::to_string(count) +
+         " are never read";
 }
 
 }  // namespace
@@ -218,20 +236,25 @@ std::vector<DataFileFinding> checkDataFile(std::string_view content) {
   auto endOfData = content.find(kEndOfData);
   std::vector<RawLine> lines = splitLines(content.substr(0, endOfData));
   int count = static_cast<int>(lines.size());
-  for (int index = 0; index < std::min(count, kQuiltCount); ++index)
+  for (int index = 0; index < std::min(count, kQuiltCount); ++index) {
     LineChecker(index + 1, findings).check(lines[index].text);
-  checkLineEnds(lines, findings);
+    if (lines[index].end == RawLine::End::CrOnly)
+      findings.push_back({DataFileFinding::Kind::Note, index + 1, 0,
+                          "the line ends in CR without LF; the game reads it, but the layout "
+                          "asks for CR LF"});
+  }
+  checkLineFeedsOnly(lines, findings);
   if (endOfData != std::string_view::npos && count < kQuiltCount)
     findings.push_back({DataFileFinding::Kind::Note, 0, 0, describeEndOfData(lines)});
   if (count < kQuiltCount)
     findings.push_back({DataFileFinding::Kind::Problem, 0, 0,
-                        "the file holds " + std::to_string(count) + " quilt lines, the game needs " +
-                            std::to_string(kQuiltCount) + ": it ends when it tries to read quilt " +
-                            std::to_string(count + 1)});
+                        "the file holds " + std::to_string(count) +
+                            " quilt lines, the game needs " + std::to_string(kQuiltCount) +
+                            ": it ends when it tries to read quilt " + std::to_string(count + 1)});
   if (count > kQuiltCount)
-    findings.push_back({DataFileFinding::Kind::Note, 0, 0,
-                        describeUnreadLines(count) + ": the game plays the first " +
-                            std::to_string(kQuiltCount)});
+    findings.push_back(
+        {DataFileFinding::Kind::Note, 0, 0,
+         describeUnreadLines(count) + ": the game plays the first " + std::to_string(kQuiltCount)});
   return findings;
 }
 

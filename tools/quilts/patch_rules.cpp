@@ -33,7 +33,9 @@ int patchSteps(PatchPosition from, PatchPosition to) {
 
 }  // namespace
 
-int countPatchKinds(const ColourGrid& quilt) { return static_cast<int>(groupPatches(quilt).size()); }
+int countPatchKinds(const ColourGrid& quilt) {
+  return static_cast<int>(groupPatches(quilt).size());
+}
 
 std::optional<PatchPosition> unsafeSpare(const ColourGrid& quilt) {
   auto groups = groupPatches(quilt);

@@ -29,7 +29,7 @@ std::optional<int> wholeNumberIn(std::string_view text) {
 // The quilt being read, until the next "quilt" line or the end of the source.
 struct Draft {
   QuiltDesign design;
-  std::optional<int> points;
+  bool hasPointsLine = false;
   int rows = 0;
   bool broken = false;
 };
@@ -91,21 +91,22 @@ void SourceReader::startQuilt(std::string_view rest) {
 
 void SourceReader::readPoints(std::string_view rest) {
   auto points = wholeNumberIn(rest);
-  if (draft_->points) {
+  if (draft_->hasPointsLine) {
     failQuilt("has a second points line");
   } else if (!points || *points < 0 || *points > kMaxPoints) {
     failQuilt("points must be a whole number 0-" + std::to_string(kMaxPoints) + ", found \"" +
               std::string(rest) + "\"");
   } else {
-    draft_->points = *points;
     draft_->design.quilt.points = *points;
   }
+  draft_->hasPointsLine = true;
 }
 
 void SourceReader::readRow(std::string_view row) {
   int rowNumber = ++draft_->rows;
   if (rowNumber > kGridSize) {
-    if (rowNumber == kGridSize + 1) failQuilt("has more than " + std::to_string(kGridSize) + " rows");
+    if (rowNumber == kGridSize + 1)
+      failQuilt("has more than " + std::to_string(kGridSize) + " rows");
     return;
   }
   if (row.size() != kGridSize) {
@@ -125,9 +126,11 @@ void SourceReader::readRow(std::string_view row) {
   }
 }
 
+// What is missing from a quilt as a whole is reported at its name line.
 void SourceReader::finishQuilt() {
+  int current = lineNumber_;
   lineNumber_ = draft_->design.line;
-  if (!draft_->points) failQuilt("has no points line");
+  if (!draft_->hasPointsLine) failQuilt("has no points line");
   if (draft_->rows < kGridSize)
     failQuilt("has " + std::to_string(draft_->rows) + " rows, needs " + std::to_string(kGridSize));
   if (!draft_->broken) {
@@ -138,13 +141,14 @@ void SourceReader::finishQuilt() {
   }
   if (!draft_->broken) result_.designs.push_back(draft_->design);
   draft_.reset();
+  lineNumber_ = current;
 }
 
 QuiltSource SourceReader::finish() {
   if (draft_) finishQuilt();
   if (quiltsSeen_ != kQuiltCount)
     fail(lastLine_, "the source holds " + std::to_string(quiltsSeen_) + " quilts, the game plays " +
-                          std::to_string(kQuiltCount));
+                        std::to_string(kQuiltCount));
   return std::move(result_);
 }
 
@@ -156,7 +160,9 @@ std::optional<int> colourOfLetter(char letter) {
   return static_cast<int>(at);
 }
 
-char letterOfColour(int colour) { return kLetters.at(colour); }
+char letterOfColour(int colour) {
+  return kLetters.at(colour);
+}
 
 QuiltSource parseQuiltSource(std::string_view text) {
   SourceReader reader;

@@ -14,8 +14,8 @@ namespace tesselor::solver {
 namespace {
 
 constexpr int kCorner = kCells - 1;  // the hole ends the staged solve here
-constexpr std::array<Direction, 4> kDirections = {Direction::Up, Direction::Down,
-                                                  Direction::Left, Direction::Right};
+constexpr std::array<Direction, 4> kDirections = {Direction::Up, Direction::Down, Direction::Left,
+                                                  Direction::Right};
 
 Direction opposite(Direction direction) {
   switch (direction) {

@@ -119,6 +119,7 @@ std::optional<std::vector<Direction>> solveBoard(const ColourGrid& target, const
   int hole = (openRow / 2) * kSide + openCol / 2;
   auto kinds = classify(target, board, hole, spareColours);
   if (!kinds) return std::nullopt;
+  if (kinds->board == kinds->target) return std::vector<Direction>{};
   auto plan = solvablePlan(*kinds, hole);
   if (!plan) return std::nullopt;
   return solver::solveSlidingPuzzle(*plan, hole);

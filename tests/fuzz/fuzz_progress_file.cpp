@@ -1,0 +1,301 @@
+// Fuzz target: any bytes as TESLR.PPT, then the game from start-up to the first quilt
+// in play on the in-memory console, a few keys of play, and a quit. The save check
+// takes a file only when all of it can be played, and takes it exactly as read; the
+// game either resumes that quilt or starts a new series, never reads or writes
+// outside its grids, keeps every invariant of the game state, and leaves a save
+// behind that the next start takes again.
+//
+// Input: byte 0 bits 0-2 are the number of keys played before the quit, bits 3-4
+// pick what the bytes make: 0-2 the file itself, 3 a game state that the game's own
+// writer saves (so resuming is reached as often as a new series); bytes 1-2 are the
+// keys (2 bits each: the four arrows); the rest is the file, or the game state.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/file_channels.h"
+#include "console/file_host.h"
+#include "files/progress_file.h"
+#include "files/saved_game.h"
+#include "fuzz/fuzz_check.h"
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/step.h"
+#include "tests/support/test_console.h"
+
+namespace tesselor {
+namespace {
+
+constexpr std::size_t kHeaderSize = 3;
+constexpr int kQuilts = 50;
+constexpr int kMaxColour = 15;
+constexpr int kMaxTotal = 9999;
+constexpr int kMaxPoints = 999;
+
+// A data file every quilt of which can be played: colours by patch, so that every
+// quilt repeats patches, with points that tell the quilts apart.
+float dataPoints(int quilt) { return static_cast<float>(10 + 7 * quilt); }
+int dataColour(int quilt, int row, int column) {
+  return ((row - 1) / 2 + (column - 1) / 2 + quilt) % 16;
+}
+
+std::string dataFileText() {
+  std::string text;
+  for (int quilt = 1; quilt <= kQuilts; ++quilt) {
+    text += std::to_string(static_cast<int>(dataPoints(quilt)));
+    for (int row = 1; row <= kGridSize; ++row)
+      for (int column = 1; column <= kGridSize; ++column)
+        text += " " + std::to_string(dataColour(quilt, row, column));
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool isColour(int value) { return value >= 0 && value <= kMaxColour; }
+bool isPatchPosition(int value) { return value >= 1 && value <= 11 && value % 2 == 1; }
+bool isWhole(float value) { return std::isfinite(value) && std::nearbyint(value) == value; }
+
+bool gridOfColours(const ColourGrid& grid) {
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      if (!isColour(grid.at(row, column))) return false;
+  return true;
+}
+
+bool openPatchBlack(const ColourGrid& board, int openRow, int openCol) {
+  return board.at(openRow, openCol) == 0 && board.at(openRow, openCol + 1) == 0 &&
+         board.at(openRow + 1, openCol) == 0 && board.at(openRow + 1, openCol + 1) == 0;
+}
+
+// Everything a quilt in play must keep, whether from the file or from the game.
+template <typename Game>
+void checkPlayable(const Game& game, const char* what) {
+  FUZZ_CHECK(game.quiltNumber >= 1 && game.quiltNumber <= kQuilts, "%s: quilt %d", what,
+             game.quiltNumber);
+  FUZZ_CHECK(isWhole(game.totalScore) && game.totalScore >= 0 && game.totalScore <= kMaxTotal,
+             "%s: total %g", what, game.totalScore);
+  FUZZ_CHECK(std::isfinite(game.quiltPoints), "%s: points %g", what, game.quiltPoints);
+  FUZZ_CHECK(isPatchPosition(game.openRow) && isPatchPosition(game.openCol),
+             "%s: open patch (%d,%d)", what, game.openRow, game.openCol);
+  FUZZ_CHECK(openPatchBlack(game.board, game.openRow, game.openCol), "%s: open patch not black",
+             what);
+  FUZZ_CHECK(gridOfColours(game.target) && gridOfColours(game.board), "%s: colour off 0-15",
+             what);
+  for (int colour : game.spareColours) FUZZ_CHECK(isColour(colour), "%s: spare %d", what, colour);
+}
+
+// The file's numbers as the game's reader reads them, if there are all 297.
+std::optional<std::array<float, kProgressNumbers>> numbersIn(const std::string& file) {
+  MemoryFileHost host;
+  host.files[std::string(kProgressName)] = file;
+  FileChannels channels(host);
+  channels.openForInput(kProgressName, kQuiltSource);
+  std::array<float, kProgressNumbers> numbers{};
+  try {
+    for (float& number : numbers) number = channels.readNumber(kQuiltSource);
+  } catch (const RuntimeFailure& failure) {
+    FUZZ_CHECK(failure.code() == kInputPastEndOfFile, "reading raised code %d", failure.code());
+    return std::nullopt;
+  }
+  return numbers;
+}
+
+bool sameGrid(const ColourGrid& grid, const std::array<float, kProgressNumbers>& numbers,
+              std::size_t first) {
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      if (static_cast<float>(grid.at(row, column)) != numbers[first++]) return false;
+  return true;
+}
+
+// A save is taken exactly as its numbers read.
+void checkTakenAsRead(const SavedGame& saved, const std::array<float, kProgressNumbers>& n) {
+  FUZZ_CHECK(static_cast<float>(saved.quiltNumber) == n[0] && saved.quiltPoints == n[1] &&
+                 saved.totalScore == n[2],
+             "first line taken as %d %g %g, file has %g %g %g", saved.quiltNumber,
+             saved.quiltPoints, saved.totalScore, n[0], n[1], n[2]);
+  FUZZ_CHECK(sameGrid(saved.target, n, 3) && sameGrid(saved.board, n, 147), "grids not as read");
+  FUZZ_CHECK(static_cast<float>(saved.openRow) == n[291] &&
+                 static_cast<float>(saved.openCol) == n[292],
+             "open patch not as read");
+  for (std::size_t i = 0; i < 4; ++i)
+    FUZZ_CHECK(static_cast<float>(saved.spareColours[i]) == n[293 + i], "spare not as read");
+}
+
+// Whole numbers only; clamped first, so that no value overflows an int.
+int asInt(float whole) { return static_cast<int>(std::clamp(whole, -1e6f, 1e6f)); }
+
+SavedGame savedGameFrom(const std::array<float, kProgressNumbers>& n) {
+  SavedGame saved;
+  saved.quiltNumber = asInt(n[0]);
+  saved.quiltPoints = n[1];
+  saved.totalScore = n[2];
+  std::size_t next = 3;
+  for (ColourGrid* grid : {&saved.target, &saved.board})
+    for (int row = 1; row <= kGridSize; ++row)
+      for (int column = 1; column <= kGridSize; ++column) grid->at(row, column) = asInt(n[next++]);
+  saved.openRow = asInt(n[next++]);
+  saved.openCol = asInt(n[next++]);
+  for (int& colour : saved.spareColours) colour = asInt(n[next++]);
+  return saved;
+}
+
+// The save check alone: what it takes it takes whole and as read; what the game
+// can play it does not turn down.
+std::optional<SavedGame> checkSaveCheck(const std::string& file) {
+  MemoryFileHost host;
+  host.files[std::string(kProgressName)] = file;
+  FileChannels channels(host);
+  const std::optional<SavedGame> saved = readProgressHeader(channels);
+  FUZZ_CHECK(!channels.isOpen(kQuiltSource) && host.openCount() == 0, "save left open");
+  FUZZ_CHECK(host.files.at(std::string(kProgressName)) == file, "the save check changed the file");
+  const auto numbers = numbersIn(file);
+  if (saved) {
+    FUZZ_CHECK(numbers.has_value(), "a save of fewer than 297 numbers was taken");
+    checkPlayable(*saved, "save taken");
+    checkTakenAsRead(*saved, *numbers);
+    FUZZ_CHECK(isPlayable(*saved), "isPlayable turns down a save that was taken");
+  } else if (numbers && std::all_of(numbers->begin(), numbers->end(), isWhole)) {
+    const SavedGame asRead = savedGameFrom(*numbers);
+    const bool playable = isPlayable(asRead) && asRead.quiltPoints >= 0 &&
+                          asRead.quiltPoints <= kMaxPoints;
+    FUZZ_CHECK(!playable, "a playable save was turned down (quilt %d)", asRead.quiltNumber);
+  }
+  return saved;
+}
+
+// A save the game's own writer makes from any state the game can be in.
+std::string writtenSave(FuzzedDataProvider& in) {
+  GameState state;
+  state.quiltNumber = in.ConsumeIntegralInRange(1, kQuilts);
+  state.quiltPoints = static_cast<float>(in.ConsumeIntegralInRange(0, kMaxPoints));
+  state.totalScore = static_cast<float>(in.ConsumeIntegralInRange(0, kMaxTotal));
+  for (ColourGrid* grid : {&state.target, &state.board})
+    for (int row = 1; row <= kGridSize; ++row)
+      for (int column = 1; column <= kGridSize; ++column)
+        grid->at(row, column) = in.ConsumeIntegralInRange(0, kMaxColour);
+  state.openRow = 2 * in.ConsumeIntegralInRange(0, 5) + 1;
+  state.openCol = 2 * in.ConsumeIntegralInRange(0, 5) + 1;
+  for (int r = state.openRow; r <= state.openRow + 1; ++r)
+    for (int c = state.openCol; c <= state.openCol + 1; ++c) state.board.at(r, c) = 0;
+  for (int& colour : state.spareColours) colour = in.ConsumeIntegralInRange(0, kMaxColour);
+  MemoryFileHost host;
+  FileChannels channels(host);
+  writeProgress(channels, state);
+  return host.files.at(std::string(kProgressName));
+}
+
+using Patch = std::array<int, 4>;
+
+std::vector<Patch> patchesOf(const ColourGrid& grid) {
+  std::vector<Patch> patches;
+  for (int r = 1; r <= kGridSize; r += 2)
+    for (int c = 1; c <= kGridSize; c += 2)
+      patches.push_back({grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c), grid.at(r + 1, c + 1)});
+  std::sort(patches.begin(), patches.end());
+  return patches;
+}
+
+// Mixing and moves only move patches: the board's patches, with the spare in the
+// open patch's place, are the target's.
+void checkSamePatches(const SavedGame& game) {
+  ColourGrid filled = game.board;
+  filled.at(game.openRow, game.openCol) = game.spareColours[0];
+  filled.at(game.openRow, game.openCol + 1) = game.spareColours[1];
+  filled.at(game.openRow + 1, game.openCol) = game.spareColours[2];
+  filled.at(game.openRow + 1, game.openCol + 1) = game.spareColours[3];
+  FUZZ_CHECK(patchesOf(filled) == patchesOf(game.target), "board patches are not the target's");
+}
+
+void checkNewSeries(const SavedGame& after, int moves) {
+  FUZZ_CHECK(after.quiltNumber == 1 && after.totalScore == 0 && after.quiltPoints == dataPoints(1),
+             "new series saved as quilt %d, %g points, total %g", after.quiltNumber,
+             after.quiltPoints, after.totalScore);
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      FUZZ_CHECK(after.target.at(row, column) == dataColour(1, row, column), "quilt 1 target");
+  if (moves == 0) FUZZ_CHECK(after.openRow == 11 && after.openCol == 1, "new quilt's open patch");
+  checkSamePatches(after);
+}
+
+void checkResumed(const SavedGame& before, const SavedGame& after, int moves) {
+  FUZZ_CHECK(after.quiltNumber == before.quiltNumber && after.quiltPoints == before.quiltPoints &&
+                 after.totalScore == before.totalScore && after.target == before.target &&
+                 after.spareColours == before.spareColours,
+             "resumed quilt %d saved as quilt %d", before.quiltNumber, after.quiltNumber);
+  if (moves == 0) {
+    FUZZ_CHECK(after.board == before.board && after.openRow == before.openRow &&
+                   after.openCol == before.openCol,
+               "a quit without a move changed the board");
+  }
+}
+
+const std::string kArrows[4] = {extendedKey(kScanUp), extendedKey(kScanDown),
+                                extendedKey(kScanLeft), extendedKey(kScanRight)};
+
+// The game from start-up to a quit, as a player at the terminal would run it.
+void playAndQuit(const std::string& file, const std::optional<SavedGame>& saved, int moves,
+                 unsigned keyBits, bool fromWriter) {
+  testing::TestConsole tc;
+  tc.files.files[std::string(kProgressName)] = file;
+  static const std::string kDataFile = dataFileText();
+  tc.files.files[std::string(kQuiltDataName)] = kDataFile;
+  tc.keys.type("k");  // the title's wait
+  for (int i = 0; i < moves; ++i) tc.keys.type(kArrows[(keyBits >> (2 * i)) & 3]);
+  tc.keys.type("q");
+  tc.keys.type("k");  // the exit screen's wait
+
+  GameFlow flow(tc.console);
+  const int status = flow.run();
+  FUZZ_CHECK(tc.files.openCount() == 0, "a file stayed open");
+  FUZZ_CHECK(!tc.files.files.count(std::string(kProgressDraftName)), "the draft stayed behind");
+  // Only a quilt finished by the moves can take the quit key away from the move loop.
+  if (status != kExitNormal) {
+    FUZZ_CHECK(moves > 0 && status == kExitTerminalGone, "the game ended with status %d", status);
+    return;
+  }
+  checkPlayable(flow.state(), "game state at the quit");
+
+  MemoryFileHost after;
+  after.files[std::string(kProgressName)] = tc.files.files.at(std::string(kProgressName));
+  FileChannels channels(after);
+  const std::optional<SavedGame> resaved = readProgressHeader(channels);
+  FUZZ_CHECK(resaved.has_value(), "the game's own save is turned down at the next start");
+  if (saved) {
+    checkResumed(*saved, *resaved, moves);
+    // Resuming and quitting at once writes the same file again, to the byte.
+    if (moves == 0 && fromWriter)
+      FUZZ_CHECK(after.files.at(std::string(kProgressName)) == file, "the save was not rewritten as it was");
+  } else {
+    checkNewSeries(*resaved, moves);
+  }
+}
+
+}  // namespace
+}  // namespace tesselor
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tesselor;
+  if (size < kHeaderSize) return 0;
+  const int moves = data[0] & 7;
+  const bool fromWriter = ((data[0] >> 3) & 3) == 3;
+  const unsigned keyBits = data[1] | (data[2] << 8);
+  std::string file;
+  if (fromWriter) {
+    FuzzedDataProvider in(data + kHeaderSize, size - kHeaderSize);
+    file = writtenSave(in);
+  } else {
+    file.assign(reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize);
+  }
+  const std::optional<SavedGame> saved = checkSaveCheck(file);
+  if (fromWriter) FUZZ_CHECK(saved.has_value(), "a save from the game's own writer is turned down");
+  playAndQuit(file, saved, moves, keyBits, fromWriter);
+  return 0;
+}

@@ -1,0 +1,119 @@
+// The three programs as a player or a developer runs them: their output and
+// their exit status, which scripts and the build rely on.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tool_support.h"
+
+namespace tesselor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// The board as the progress file holds it: header, target, board, open patch, spare.
+std::string progressText(const Board& board) {
+  std::ostringstream text;
+  text << " 3  30  120 \r\n";
+  for (const ColourGrid* grid : {&board.target, &board.board}) {
+    for (int row = 1; row <= kGridSize; ++row)
+      for (int column = 1; column <= kGridSize; ++column)
+        text << ' ' << grid->at(row, column) << ' ';
+    text << "\r\n";
+  }
+  text << ' ' << board.openRow << "  " << board.openCol << ' ';
+  for (int colour : board.spare) text << ' ' << colour << ' ';
+  text << "\r\n";
+  return text.str();
+}
+
+std::vector<Direction> directionsOf(const std::string& letters) {
+  std::vector<Direction> moves;
+  for (char letter : letters) {
+    if (letter == 'U') moves.push_back(Direction::Up);
+    if (letter == 'D') moves.push_back(Direction::Down);
+    if (letter == 'L') moves.push_back(Direction::Left);
+    if (letter == 'R') moves.push_back(Direction::Right);
+  }
+  return moves;
+}
+
+TEST(SolveProgram, PrintsMovesThatFinishASavedBoard) {
+  fs::path dir = freshDirectory("solve");
+  Board board = mixedBoard(shippedQuilts()[44].quilt.colours, 1234.5f);
+  writeWholeFile(dir / "TESLR.PPT", progressText(board));
+  ToolRun run = runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "TESLR.PPT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find_first_not_of("UDLR\n"), std::string::npos) << run.output;
+  ASSERT_TRUE(playMoves(board, directionsOf(run.output)));
+  EXPECT_TRUE(matchesOutsideOpenPatch(board));
+}
+
+TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
+  fs::path dir = freshDirectory("solve-bad");
+  std::vector<int> order(36);
+  for (int i = 0; i < 36; ++i) order[i] = i;
+  std::swap(order[3], order[4]);
+  writeWholeFile(dir / "odd.txt", progressText(boardFromPatches(distinctPatches(), order, 30)));
+  ToolRun odd = runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "odd.txt"));
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_EQ(odd.output, "unsolvable\n");
+
+  writeWholeFile(dir / "short.txt", " 3  30  120 \r\n 1  2  3 \r\n");
+  ToolRun shortFile = runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "short.txt"));
+  EXPECT_EQ(shortFile.status, 2);
+  EXPECT_NE(shortFile.output.find("expected 297 numbers, found 6"), std::string::npos);
+  EXPECT_EQ(runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "none.txt")).status, 2);
+}
+
+TEST(CheckerProgram, PassesTheShippedFileFromTheCurrentDirectory) {
+  fs::path dir = freshDirectory("check");
+  fs::copy_file(TESSELOR_BUILT_QUILT_DATA, dir / "TESLR.DAT");
+  ToolRun run = runTool("cd " + quoted(dir) + " && " + TESSELOR_CHECKER_PATH);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "TESLR.DAT: good, 50 quilts the game can play\n");
+}
+
+TEST(CheckerProgram, ReportsABrokenFileAndFailsIt) {
+  fs::path dir = freshDirectory("check-bad");
+  std::string content = readWholeFile(TESSELOR_BUILT_QUILT_DATA);
+  content.replace(content.find("\r\n") + 2,
+                  content.find(' ', content.find("\r\n")) - content.find("\r\n") - 2, "1000");
+  writeWholeFile(dir / "BAD.DAT", content);
+  ToolRun run = runTool(std::string(TESSELOR_CHECKER_PATH) + " " + quoted(dir / "BAD.DAT"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("BAD.DAT: line 2, number 1: points 1000 are outside 0-999\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("1 problem(s)"), std::string::npos) << run.output;
+  EXPECT_EQ(runTool(std::string(TESSELOR_CHECKER_PATH) + " " + quoted(dir / "NONE.DAT")).status, 2);
+}
+
+TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
+  fs::path dir = freshDirectory("quiltc");
+  std::string source = readWholeFile(TESSELOR_QUILT_SOURCE);
+  std::size_t row = source.find("\nRRWW");  // the first row of quilt 1
+  ASSERT_NE(row, std::string::npos);
+  source.replace(row + 1, 1, "?");
+  writeWholeFile(dir / "quilts.txt", source);
+  ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " " + quoted(dir / "quilts.txt") + " " +
+                        quoted(dir / "TESLR.DAT"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("unknown colour letter '?'"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(dir / "TESLR.DAT"));
+}
+
+TEST(CompilerProgram, CompilesTheShippedSourceIntoTheBuiltFile) {
+  fs::path dir = freshDirectory("quiltc-good");
+  ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " " + TESSELOR_QUILT_SOURCE + " " +
+                        quoted(dir / "TESLR.DAT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(readWholeFile(dir / "TESLR.DAT"), readWholeFile(TESSELOR_BUILT_QUILT_DATA));
+}
+
+}  // namespace
+}  // namespace tesselor::testing
