@@ -26,7 +26,12 @@ class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
   }
 
   void expectQuickCleanEnd(TerminalSession& game) {
-    ASSERT_TRUE(game.waitFor([&] { return !game.running(); }, 1s)) << "still running after 1 s";
+    const auto start = TerminalSession::Clock::now();
+    ASSERT_TRUE(game.waitFor([&] { return !game.running(); }, 3s));
+    const auto took = TerminalSession::Clock::now() - start;
+    EXPECT_LT(took, 1s) << "still running after "
+                        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                        << " ms";
     const auto status = game.waitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited) << describe(*status);

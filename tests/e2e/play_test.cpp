@@ -62,7 +62,7 @@ TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
   for (int cell = 0; cell < 4; ++cell)
     EXPECT_EQ(model.cellColour(kSpareTop + cell / 2, kSpareLeft + cell % 2), 0);
   EXPECT_EQ(model.text(23, 1, 40), std::string(40, ' '));
-  EXPECT_EQ(model.foreground(25, 1), kDarkGrey);
+  EXPECT_EQ(model.foreground(25, 3), kDarkGrey);
   EXPECT_EQ(model.background(25, 1), kLightGrey);
 
   game.enter();

@@ -80,12 +80,26 @@ bool TerminalSession::waitFor(const std::function<bool()>& condition,
                               std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   pump();
-  while (!condition()) {
+  for (;;) {
+    if (condition()) {
+      // A frame may come in several writes: judge it only once it is all in.
+      if (!settle()) return true;
+      if (condition()) return true;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left <= 0ms) return false;
     pump(std::min(left, std::chrono::milliseconds(10)));
   }
-  return true;
+}
+
+bool TerminalSession::settle() {
+  bool more = false;
+  for (;;) {
+    const std::size_t before = bytesWritten();
+    pump(kFrameGap);
+    if (bytesWritten() == before) return more;
+    more = true;
+  }
 }
 
 bool TerminalSession::waitForQuiet(std::chrono::milliseconds quiet,

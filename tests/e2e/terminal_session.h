@@ -24,6 +24,8 @@ namespace tesselor::e2e {
 using namespace std::chrono_literals;
 
 inline constexpr std::chrono::milliseconds kDefaultWait = 5s;
+// Writes closer together than this belong to the same frame.
+inline constexpr std::chrono::milliseconds kFrameGap = 5ms;
 
 inline constexpr std::string_view kEnterKey = "\r";
 inline constexpr std::string_view kEscapeKey = "\x1b";
@@ -54,7 +56,8 @@ class TerminalSession {
 
   // Feeds the terminal with whatever the program writes within `timeout`.
   void pump(std::chrono::milliseconds timeout = 0ms);
-  // Pumps until the condition holds (true) or the time is up (false).
+  // Pumps until the condition holds on a whole frame (true: no write follows
+  // within kFrameGap) or the time is up (false).
   bool waitFor(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = kDefaultWait);
   // Pumps until the program has written nothing for `quiet`.
@@ -87,6 +90,8 @@ class TerminalSession {
   const TempDir& home() const { return home_; }
 
  private:
+  // Pumps until the program pauses in its writes; true when anything came.
+  bool settle();
   static std::vector<std::pair<std::string, std::string>> environmentFor(
       const SessionOptions& options, const TempDir& home);
   // Seeds the directory with the options' files, then says how to start.

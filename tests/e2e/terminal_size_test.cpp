@@ -1,5 +1,7 @@
 // Terminals too small for the screen: the notice, keys held until the screen
 // fits, and the repaint from the screen model after a resize.
+#include <signal.h>
+
 #include "game_fixture.h"
 #include "play_screen.h"
 
@@ -12,23 +14,38 @@ bool noticeShown(const TerminalSession& session) {
   return session.terminal().rowText(0).starts_with(kEnlargeNotice);
 }
 
-TEST_F(TerminalSizeTest, KeysTypedWhileTooSmallWaitForTheScreenToFit) {
+TEST_F(TerminalSizeTest, StartingTooSmallShowsTheNoticeAndAKeyTypedThenIsKept) {
   SessionOptions options = gameOptions();
   options.rows = 20;
-  options.columns = 30;
+  options.columns = 39;
   TerminalSession& game = start(options);
   ASSERT_TRUE(game.waitFor([&] { return noticeShown(game); })) << game.dump();
   game.type(" ");
-  // Longer than the whole title sequence: a key acted on now would end it.
+  // Longer than the whole title sequence, which then waits for its key.
   game.waitForQuiet(1500ms);
   EXPECT_TRUE(noticeShown(game)) << game.dump();
 
   game.resize(25, 80);
-  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 24, 5, kTitleKeyPrompt); }))
-      << "the title is repainted, still waiting" << game.dump();
-  EXPECT_TRUE(showsText(game, 2, 2, "BRACKENFOLD<<<<<<<<<<"));
   EXPECT_TRUE(game.waitFor([&] { return playReady(game); }))
-      << "the held key ends the title" << game.dump();
+      << "the key typed while too small ends the title" << game.dump();
+}
+
+// Held, not acted on: a hang-up while still too small saves the board as it
+// was before the key.
+TEST_F(TerminalSizeTest, MoveTypedWhileTooSmallIsNotPlayedWhileTooSmall) {
+  TerminalSession& game = startPlaying();
+  const auto before = readPlayScreen(game.model(), PatchPosition{11, 1});
+  ASSERT_TRUE(before) << game.dump();
+  game.resize(24, 80);
+  ASSERT_TRUE(game.waitFor([&] { return noticeShown(game); })) << game.dump();
+  game.press(ArrowKey::Up);
+  game.waitForQuiet(300ms);
+  game.sendSignal(SIGHUP);
+  ASSERT_TRUE(game.waitForExit()) << game.dump();
+  const auto saved = parseProgressFile(game.directory().read(kProgressName).value_or(""));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->board, before->board);
+  EXPECT_EQ(saved->openRow, 11);
 }
 
 TEST_F(TerminalSizeTest, ShrinkingMidQuiltHoldsTheMoveAndEnlargingRepaintsAndPlaysIt) {

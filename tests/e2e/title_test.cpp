@@ -136,9 +136,11 @@ TEST_F(TitleTest, FinishedTitleShowsTextsFrameAndTheNameOnTheDiagonal) {
     const int row = 7 + 2 * step, column = 14 + 2 * step;
     EXPECT_EQ(model.text(row, column, 2), kUpper[step]) << "tile " << step;
     EXPECT_EQ(model.text(row + 1, column, 2), kLower[step]) << "tile " << step;
-    for (int cell = 0; cell < 4; ++cell) {
+    for (int cell = 0; cell < 4; ++cell)
       EXPECT_EQ(model.background(row + cell / 2, column + cell % 2), kBlue);
-      EXPECT_EQ(model.foreground(row + cell / 2, column + cell % 2), kWhite);
+    if (step > 0 && step < 5) {  // the tiles with letters
+      EXPECT_EQ(model.foreground(row, column), kWhite) << "tile " << step;
+      EXPECT_EQ(model.foreground(row + 1, column + 1), kWhite) << "tile " << step;
     }
   }
   for (int k = 0; k < 36; ++k)

@@ -23,8 +23,21 @@ using Status = KeyDecode::Status;
 // Ctrl-@ (3), and 0 for every other key.
 bool isKnownScan(unsigned char scan) {
   switch (scan) {
-    case 0: case 3: case 15: case 71: case 72: case 73: case 75: case 77:
-    case 79: case 80: case 81: case 82: case 83: case 133: case 134:
+    case 0:
+    case 3:
+    case 15:
+    case 71:
+    case 72:
+    case 73:
+    case 75:
+    case 77:
+    case 79:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 133:
+    case 134:
       return true;
     default:
       return scan >= 59 && scan <= 68;  // F1-F10
@@ -141,9 +154,12 @@ Reader deliverInChunks(std::string_view stream, std::uint8_t seed, bool timeOutE
 
 const char* statusName(Status status) {
   switch (status) {
-    case Status::kComplete: return "complete";
-    case Status::kPartial: return "partial";
-    case Status::kInvalid: return "invalid";
+    case Status::kComplete:
+      return "complete";
+    case Status::kPartial:
+      return "partial";
+    case Status::kInvalid:
+      return "invalid";
   }
   return "?";
 }

@@ -61,8 +61,10 @@ class ItemModel {
       ++pos_;
     } else if (at(' ')) {
       while (at(' ')) ++pos_;
-      if (at(',')) ++pos_;
-      else if (at('\r')) lineEnd();
+      if (at(','))
+        ++pos_;
+      else if (at('\r'))
+        lineEnd();
     }
     return item;
   }

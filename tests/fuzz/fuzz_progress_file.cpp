@@ -41,7 +41,9 @@ constexpr int kMaxPoints = 999;
 
 // A data file every quilt of which can be played: colours by patch, so that every
 // quilt repeats patches, with points that tell the quilts apart.
-float dataPoints(int quilt) { return static_cast<float>(10 + 7 * quilt); }
+float dataPoints(int quilt) {
+  return static_cast<float>(10 + 7 * quilt);
+}
 int dataColour(int quilt, int row, int column) {
   return ((row - 1) / 2 + (column - 1) / 2 + quilt) % 16;
 }
@@ -58,9 +60,15 @@ std::string dataFileText() {
   return text;
 }
 
-bool isColour(int value) { return value >= 0 && value <= kMaxColour; }
-bool isPatchPosition(int value) { return value >= 1 && value <= 11 && value % 2 == 1; }
-bool isWhole(float value) { return std::isfinite(value) && std::nearbyint(value) == value; }
+bool isColour(int value) {
+  return value >= 0 && value <= kMaxColour;
+}
+bool isPatchPosition(int value) {
+  return value >= 1 && value <= 11 && value % 2 == 1;
+}
+bool isWhole(float value) {
+  return std::isfinite(value) && std::nearbyint(value) == value;
+}
 
 bool gridOfColours(const ColourGrid& grid) {
   for (int row = 1; row <= kGridSize; ++row)
@@ -74,21 +82,28 @@ bool openPatchBlack(const ColourGrid& board, int openRow, int openCol) {
          board.at(openRow + 1, openCol) == 0 && board.at(openRow + 1, openCol + 1) == 0;
 }
 
-// Everything a quilt in play must keep, whether from the file or from the game.
+// Everything a quilt in play must keep, whether from the file or from the game:
+// the rule it breaks, or nullptr.
+template <typename Game>
+const char* brokenRule(const Game& game) {
+  if (game.quiltNumber < 1 || game.quiltNumber > kQuilts) return "quilt number off 1-50";
+  if (!isWhole(game.totalScore) || game.totalScore < 0 || game.totalScore > kMaxTotal)
+    return "total off 0-9999";
+  if (!std::isfinite(game.quiltPoints)) return "points not a number";
+  if (!isPatchPosition(game.openRow) || !isPatchPosition(game.openCol))
+    return "open patch not odd within 1-11";
+  if (!openPatchBlack(game.board, game.openRow, game.openCol)) return "open patch not black";
+  if (!gridOfColours(game.target) || !gridOfColours(game.board)) return "grid colour off 0-15";
+  for (int colour : game.spareColours)
+    if (!isColour(colour)) return "spare colour off 0-15";
+  return nullptr;
+}
+
 template <typename Game>
 void checkPlayable(const Game& game, const char* what) {
-  FUZZ_CHECK(game.quiltNumber >= 1 && game.quiltNumber <= kQuilts, "%s: quilt %d", what,
-             game.quiltNumber);
-  FUZZ_CHECK(isWhole(game.totalScore) && game.totalScore >= 0 && game.totalScore <= kMaxTotal,
-             "%s: total %g", what, game.totalScore);
-  FUZZ_CHECK(std::isfinite(game.quiltPoints), "%s: points %g", what, game.quiltPoints);
-  FUZZ_CHECK(isPatchPosition(game.openRow) && isPatchPosition(game.openCol),
-             "%s: open patch (%d,%d)", what, game.openRow, game.openCol);
-  FUZZ_CHECK(openPatchBlack(game.board, game.openRow, game.openCol), "%s: open patch not black",
-             what);
-  FUZZ_CHECK(gridOfColours(game.target) && gridOfColours(game.board), "%s: colour off 0-15",
-             what);
-  for (int colour : game.spareColours) FUZZ_CHECK(isColour(colour), "%s: spare %d", what, colour);
+  const char* broken = brokenRule(game);
+  FUZZ_CHECK(broken == nullptr, "%s: %s (quilt %d, open patch %d,%d)", what, broken,
+             game.quiltNumber, game.openRow, game.openCol);
 }
 
 // The file's numbers as the game's reader reads them, if there are all 297.
@@ -122,15 +137,17 @@ void checkTakenAsRead(const SavedGame& saved, const std::array<float, kProgressN
              "first line taken as %d %g %g, file has %g %g %g", saved.quiltNumber,
              saved.quiltPoints, saved.totalScore, n[0], n[1], n[2]);
   FUZZ_CHECK(sameGrid(saved.target, n, 3) && sameGrid(saved.board, n, 147), "grids not as read");
-  FUZZ_CHECK(static_cast<float>(saved.openRow) == n[291] &&
-                 static_cast<float>(saved.openCol) == n[292],
-             "open patch not as read");
+  FUZZ_CHECK(
+      static_cast<float>(saved.openRow) == n[291] && static_cast<float>(saved.openCol) == n[292],
+      "open patch not as read");
   for (std::size_t i = 0; i < 4; ++i)
     FUZZ_CHECK(static_cast<float>(saved.spareColours[i]) == n[293 + i], "spare not as read");
 }
 
 // Whole numbers only; clamped first, so that no value overflows an int.
-int asInt(float whole) { return static_cast<int>(std::clamp(whole, -1e6f, 1e6f)); }
+int asInt(float whole) {
+  return static_cast<int>(std::clamp(whole, -1e6f, 1e6f));
+}
 
 SavedGame savedGameFrom(const std::array<float, kProgressNumbers>& n) {
   SavedGame saved;
@@ -163,9 +180,10 @@ std::optional<SavedGame> checkSaveCheck(const std::string& file) {
     checkTakenAsRead(*saved, *numbers);
     FUZZ_CHECK(isPlayable(*saved), "isPlayable turns down a save that was taken");
   } else if (numbers && std::all_of(numbers->begin(), numbers->end(), isWhole)) {
+    // The points field shows three digits, so a save asking for more is not the game's.
     const SavedGame asRead = savedGameFrom(*numbers);
-    const bool playable = isPlayable(asRead) && asRead.quiltPoints >= 0 &&
-                          asRead.quiltPoints <= kMaxPoints;
+    const bool playable =
+        !brokenRule(asRead) && asRead.quiltPoints >= 0 && asRead.quiltPoints <= kMaxPoints;
     FUZZ_CHECK(!playable, "a playable save was turned down (quilt %d)", asRead.quiltNumber);
   }
   return saved;
@@ -198,7 +216,8 @@ std::vector<Patch> patchesOf(const ColourGrid& grid) {
   std::vector<Patch> patches;
   for (int r = 1; r <= kGridSize; r += 2)
     for (int c = 1; c <= kGridSize; c += 2)
-      patches.push_back({grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c), grid.at(r + 1, c + 1)});
+      patches.push_back(
+          {grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c), grid.at(r + 1, c + 1)});
   std::sort(patches.begin(), patches.end());
   return patches;
 }
@@ -272,7 +291,8 @@ void playAndQuit(const std::string& file, const std::optional<SavedGame>& saved,
     checkResumed(*saved, *resaved, moves);
     // Resuming and quitting at once writes the same file again, to the byte.
     if (moves == 0 && fromWriter)
-      FUZZ_CHECK(after.files.at(std::string(kProgressName)) == file, "the save was not rewritten as it was");
+      FUZZ_CHECK(after.files.at(std::string(kProgressName)) == file,
+                 "the save was not rewritten as it was");
   } else {
     checkNewSeries(*resaved, moves);
   }

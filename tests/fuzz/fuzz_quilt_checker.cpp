@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const DataFileFinding& finding : findings) {
     FUZZ_CHECK(!describeFinding(finding).empty(), "a finding with no text");
     if (finding.line > 0) {
-      FUZZ_CHECK(finding.line >= lastLine, "line %d reported after line %d", finding.line, lastLine);
+      FUZZ_CHECK(finding.line >= lastLine, "line %d reported after line %d", finding.line,
+                 lastLine);
       lastLine = finding.line;
     }
   }

@@ -59,8 +59,10 @@ struct CursorModel {
 
   void lineEnd() {
     column = 1;
-    if (row < TextScreen::kWindowRows) ++row;
-    else row = TextScreen::kWindowRows;
+    if (row < TextScreen::kWindowRows)
+      ++row;
+    else
+      row = TextScreen::kWindowRows;
   }
   void put() {
     if (column > width) lineEnd();
@@ -86,9 +88,16 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snapshot(const TextScreen& screen) {
-  Snapshot s{screen.width(),      screen.cursorRow(),  screen.cursorColumn(), screen.cursorVisible(),
-             screen.foreground(), screen.background(), {}};
+// With the cells, or (much cheaper, for calls that never touch them) without.
+Snapshot snapshot(const TextScreen& screen, bool withCells = true) {
+  Snapshot s{screen.width(),
+             screen.cursorRow(),
+             screen.cursorColumn(),
+             screen.cursorVisible(),
+             screen.foreground(),
+             screen.background(),
+             {}};
+  if (!withCells) return s;
   for (int row = 1; row <= TextScreen::kRows; ++row)
     for (int column = 1; column <= screen.width(); ++column)
       s.cells.push_back(screen.cell(row, column));
@@ -126,13 +135,20 @@ class ScreenDriver {
 
   void step() {
     switch (in_.ConsumeIntegralInRange(0, 6)) {
-      case 0: return setWidth();
-      case 1: return clearScreen();
-      case 2: return locate();
-      case 3: return setColours();
-      case 4: return printText();
-      case 5: return printNumber();
-      default: return printFormatted();
+      case 0:
+        return setWidth();
+      case 1:
+        return clearScreen();
+      case 2:
+        return locate();
+      case 3:
+        return setColours();
+      case 4:
+        return printText();
+      case 5:
+        return printNumber();
+      default:
+        return printFormatted();
     }
   }
 
@@ -170,7 +186,8 @@ class ScreenDriver {
       return;
     }
     FUZZ_CHECK(screen_.cursorRow() == 1 && screen_.cursorColumn() == 1, "cursor after setWidth");
-    FUZZ_CHECK(screen_.foreground() == before.foreground && screen_.background() == before.background &&
+    FUZZ_CHECK(screen_.foreground() == before.foreground &&
+                   screen_.background() == before.background &&
                    screen_.cursorVisible() == before.visible,
                "setWidth changed colours or cursor visibility");
     for (int row = 1; row <= TextScreen::kWindowRows; ++row)
@@ -193,9 +210,11 @@ class ScreenDriver {
     const bool refused = (row && (*row < 1 || *row > 25)) ||
                          (column && (*column < 1 || *column > screen_.width())) ||
                          (show && *show != 0 && *show != 1);
-    const Snapshot before = snapshot(screen_);
+    const Snapshot before = snapshot(screen_, false);
+    const std::uint64_t version = screen_.version();
     if (!callJudged("locate", refused, [&] { screen_.locate(row, column, show); })) {
-      FUZZ_CHECK(snapshot(screen_) == before, "failed locate changed the screen");
+      FUZZ_CHECK(snapshot(screen_, false) == before && screen_.version() == version,
+                 "failed locate changed the screen");
       return;
     }
     FUZZ_CHECK(screen_.cursorRow() == row.value_or(before.row), "locate row");
@@ -213,14 +232,33 @@ class ScreenDriver {
     const int oldForeground = screen_.foreground();
     const int oldBackground = screen_.background();
     callJudged("setColours", refused, [&] { screen_.setColours(foreground, background); });
-    FUZZ_CHECK(screen_.foreground() == (refused ? oldForeground : foreground.value_or(oldForeground)),
-               "foreground after setColours");
-    FUZZ_CHECK(screen_.background() == (refused ? oldBackground : background.value_or(oldBackground)),
-               "background after setColours");
+    FUZZ_CHECK(
+        screen_.foreground() == (refused ? oldForeground : foreground.value_or(oldForeground)),
+        "foreground after setColours");
+    FUZZ_CHECK(
+        screen_.background() == (refused ? oldBackground : background.value_or(oldBackground)),
+        "background after setColours");
     const Attribute a = screen_.currentAttribute();
-    FUZZ_CHECK(a.foreground == screen_.foreground() % 16 && a.background == screen_.background() % 8 &&
+    FUZZ_CHECK(a.foreground == screen_.foreground() % 16 &&
+                   a.background == screen_.background() % 8 &&
                    a.blink == (screen_.foreground() >= 16),
                "current attribute");
+  }
+
+  std::vector<Cell> bottomRow() const {
+    std::vector<Cell> cells;
+    for (int column = 1; column <= screen_.width(); ++column)
+      cells.push_back(screen_.cell(TextScreen::kRows, column));
+    return cells;
+  }
+
+  // Row 25 is outside the text window: only writing that starts on it changes it.
+  template <typename Print>
+  void printKeepingRow25(Print print) {
+    const bool startsOnRow25 = screen_.cursorRow() == TextScreen::kRows;
+    const std::vector<Cell> before = bottomRow();
+    print();
+    if (!startsOnRow25) FUZZ_CHECK(bottomRow() == before, "row 25 changed by writing above it");
   }
 
   // Writing never fails; the cursor lands where the rules put it, and without a
@@ -231,8 +269,9 @@ class ScreenDriver {
                screen_.cursorColumn(), expected.row, expected.column, written.size());
     if (written.empty() || lineEnd) return;
     const Cell& last = screen_.cell(screen_.cursorRow(), screen_.cursorColumn() - 1);
-    FUZZ_CHECK(last == (Cell{static_cast<std::uint8_t>(written.back()), screen_.currentAttribute()}),
-               "last character written");
+    FUZZ_CHECK(
+        last == (Cell{static_cast<std::uint8_t>(written.back()), screen_.currentAttribute()}),
+        "last character written");
   }
 
   void printText() {
@@ -240,7 +279,7 @@ class ScreenDriver {
     const bool lineEnd = in_.ConsumeBool();
     CursorModel expected = cursorOf(screen_);
     expected.print(text.size(), true, lineEnd);
-    screen_.printText(text, lineEnd);
+    printKeepingRow25([&] { screen_.printText(text, lineEnd); });
     printed(text, expected, lineEnd);
   }
 
@@ -251,7 +290,7 @@ class ScreenDriver {
     checkPlainForm(value, form);
     CursorModel expected = cursorOf(screen_);
     expected.print(form.size(), true, lineEnd);
-    screen_.printNumber(value, lineEnd);
+    printKeepingRow25([&] { screen_.printNumber(value, lineEnd); });
     printed(form, expected, lineEnd);
   }
 
@@ -262,7 +301,7 @@ class ScreenDriver {
     checkFormattedForm(format.size(), value, form);
     CursorModel expected = cursorOf(screen_);
     expected.print(form.size(), false, false);
-    screen_.printFormatted(format, value);
+    printKeepingRow25([&] { screen_.printFormatted(format, value); });
     printed(form, expected, false);
   }
 

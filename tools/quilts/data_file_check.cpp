@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 
 #include "tools/quilts/data_file_layout.h"
 #include "tools/quilts/patch_rules.h"
@@ -92,9 +91,32 @@ std::optional<long long> wholeValue(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Sign, digits with an optional point and fraction, an optional E or D exponent:
+// the forms the game's reader takes as a number.
 bool isDecimal(std::string_view text) {
-  static const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?)");
-  return std::regex_match(text.begin(), text.end(), decimal);
+  std::size_t at = 0;
+  auto digits = [&] {
+    std::size_t start = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    return at - start;
+  };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (at < text.size() && std::string_view("EeDd").find(text[at]) != std::string_view::npos) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return false;
+  }
+  return at == text.size();
 }
 
 std::string shown(std::string_view text);
@@ -111,9 +133,17 @@ std::string describeDecimal(std::string_view text) {
   return shown(text) + " is not a whole number";
 }
 
+constexpr std::size_t kShownLength = 24;  // a runaway item is cut short
+
+std::string cutShort(std::string_view text) {
+  return std::string(text.substr(0, kShownLength)) + (text.size() > kShownLength ? "..." : "");
+}
+
 std::string shown(std::string_view text) {
   std::string result;
-  for (char c : text) result += c == '\t' ? std::string("<tab>") : std::string(1, c);
+  for (char c : text.substr(0, kShownLength))
+    result += c == '\t' ? std::string("<tab>") : std::string(1, c);
+  if (text.size() > kShownLength) result += "...";
   return "'" + result + "'";
 }
 
@@ -181,8 +211,7 @@ bool LineChecker::checkValue(int number, std::string_view text, QuiltLine& quilt
   }
   if (number == 1) {
     if (*value < 0 || *value > kMaxPoints) {
-      problem(number,
-              "points " + std::string(text) + " are outside 0-" + std::to_string(kMaxPoints));
+      problem(number, "points " + cutShort(text) + " are outside 0-" + std::to_string(kMaxPoints));
       return false;
     }
     quilt.points = static_cast<int>(*value);
@@ -191,7 +220,7 @@ bool LineChecker::checkValue(int number, std::string_view text, QuiltLine& quilt
   int row = (number - 2) / kGridSize + 1;
   int column = (number - 2) % kGridSize + 1;
   if (*value < 0 || *value >= kColourCount) {
-    problem(number, "colour " + std::string(text) + " (row " + std::to_string(row) + ", column " +
+    problem(number, "colour " + cutShort(text) + " (row " + std::to_string(row) + ", column " +
                         std::to_string(column) + ") is outside 0-" +
                         std::to_string(kColourCount - 1));
     return false;

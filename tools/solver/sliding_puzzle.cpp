@@ -5,9 +5,9 @@
 #include "tools/solver/sliding_puzzle.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 namespace tesselor::solver {
@@ -37,16 +37,33 @@ int distance(int from, int to) {
 
 using Locked = std::array<bool, kCells>;
 
-// Positions of the hole (index 0) and of the tracked tiles, packed base 36.
+// Positions of the hole (index 0) and of the tracked tiles.
 struct SearchState {
   std::array<int, 4> cells{};
   int count = 1;
+};
 
-  std::uint32_t key() const {
-    std::uint32_t key = 0;
-    for (int i = 0; i < count; ++i) key = key * kCells + cells[i];
+// Numbers the free cells 0..n-1 so that a search state packs densely into n^count
+// slots: at most 32^3 for the first row's end, a few hundred for the last corner.
+class StateIndex {
+ public:
+  explicit StateIndex(const Locked& locked) {
+    for (int cell = 0; cell < kCells; ++cell) compact_[cell] = locked[cell] ? -1 : free_++;
+  }
+  std::size_t size(int count) const {
+    std::size_t size = 1;
+    for (int i = 0; i < count; ++i) size *= free_;
+    return size;
+  }
+  std::size_t key(const SearchState& state) const {
+    std::size_t key = 0;
+    for (int i = 0; i < state.count; ++i) key = key * free_ + compact_[state.cells[i]];
     return key;
   }
+
+ private:
+  std::array<int, kCells> compact_{};
+  std::size_t free_ = 0;
 };
 
 class Puzzle {
@@ -101,18 +118,19 @@ std::optional<std::vector<Direction>> Puzzle::search(std::span<const int> cells)
     return true;
   };
 
-  struct Visit {
-    std::uint32_t parent;
-    Direction direction;
-  };
-  std::unordered_map<std::uint32_t, Visit> visited{{start.key(), {start.key(), Direction::Up}}};
+  constexpr std::size_t kUnseen = SIZE_MAX;
+  StateIndex index(locked_);
+  std::vector<std::size_t> parent(index.size(start.count), kUnseen);
+  std::vector<Direction> arrival(parent.size());
+  const std::size_t startKey = index.key(start);
+  parent[startKey] = startKey;
   std::vector<SearchState> frontier{start};
   for (std::size_t next = 0; next < frontier.size(); ++next) {
     const SearchState state = frontier[next];
+    const std::size_t key = index.key(state);
     if (isGoal(state)) {
       std::vector<Direction> path;
-      for (std::uint32_t key = state.key(); key != start.key(); key = visited[key].parent)
-        path.push_back(visited[key].direction);
+      for (std::size_t at = key; at != startKey; at = parent[at]) path.push_back(arrival[at]);
       return std::vector<Direction>(path.rbegin(), path.rend());
     }
     for (Direction direction : kDirections) {
@@ -122,8 +140,11 @@ std::optional<std::vector<Direction>> Puzzle::search(std::span<const int> cells)
       after.cells[0] = cell;
       for (int i = 1; i < state.count; ++i)
         if (state.cells[i] == cell) after.cells[i] = state.cells[0];
-      if (visited.emplace(after.key(), Visit{state.key(), direction}).second)
-        frontier.push_back(after);
+      const std::size_t afterKey = index.key(after);
+      if (parent[afterKey] != kUnseen) continue;
+      parent[afterKey] = key;
+      arrival[afterKey] = direction;
+      frontier.push_back(after);
     }
   }
   return std::nullopt;

@@ -1,0 +1,64 @@
+// Reading another process's CPU time, memory peak and threads.
+#include "process_stats.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tesselor::bench {
+
+namespace {
+
+std::string procPath(pid_t pid, const std::string& leaf) {
+  return "/proc/" + std::to_string(pid) + "/" + leaf;
+}
+
+// utime and stime (fields 14 and 15), after the command name in parentheses.
+std::optional<double> statSeconds(pid_t pid) {
+  std::ifstream in(procPath(pid, "stat"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 13 && fields >> field; ++i) {
+  }
+  long user = 0, system = 0;
+  if (!(fields >> user >> system)) return std::nullopt;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+std::optional<double> cpuSeconds(pid_t pid) {
+  clockid_t clock{};
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &time) == 0)
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+  return statSeconds(pid);
+}
+
+std::optional<long> peakResidentKiB(pid_t pid) {
+  std::ifstream in(procPath(pid, "status"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> threadNames(pid_t pid) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(procPath(pid, "task"), error)) {
+    std::ifstream in(task.path() / "comm");
+    std::string name;
+    if (std::getline(in, name)) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace tesselor::bench

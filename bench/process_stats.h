@@ -1,0 +1,20 @@
+// What a running process has used, read from outside: CPU time (its CPU-time
+// clock, nanoseconds; /proc/<pid>/stat ticks when that clock cannot be had),
+// peak resident memory (VmHWM of /proc/<pid>/status) and its threads' names.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tesselor::bench {
+
+// User and system time of all the process's threads so far, in seconds.
+std::optional<double> cpuSeconds(pid_t pid);
+// Peak resident set size in KiB.
+std::optional<long> peakResidentKiB(pid_t pid);
+std::vector<std::string> threadNames(pid_t pid);
+
+}  // namespace tesselor::bench
