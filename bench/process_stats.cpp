@@ -17,8 +17,8 @@ std::string procPath(pid_t pid, const std::string& leaf) {
 }
 
 // utime and stime (fields 14 and 15), after the command name in parentheses.
-std::optional<double> statSeconds(pid_t pid) {
-  std::ifstream in(procPath(pid, "stat"));
+std::optional<double> statSeconds(const std::filesystem::path& statFile) {
+  std::ifstream in(statFile);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto close = text.rfind(')');
   if (close == std::string::npos) return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<double> cpuSeconds(pid_t pid) {
   timespec time{};
   if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &time) == 0)
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-  return statSeconds(pid);
+  return statSeconds(procPath(pid, "stat"));
 }
 
 std::optional<long> peakResidentKiB(pid_t pid) {
@@ -52,13 +52,21 @@ std::optional<long> peakResidentKiB(pid_t pid) {
 
 std::vector<std::string> threadNames(pid_t pid) {
   std::vector<std::string> names;
+  for (const ThreadCpu& thread : threadCpu(pid)) names.push_back(thread.name);
+  return names;
+}
+
+std::vector<ThreadCpu> threadCpu(pid_t pid) {
+  std::vector<ThreadCpu> threads;
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator(procPath(pid, "task"), error)) {
     std::ifstream in(task.path() / "comm");
-    std::string name;
-    if (std::getline(in, name)) names.push_back(name);
+    ThreadCpu thread;
+    if (!std::getline(in, thread.name)) continue;
+    thread.seconds = statSeconds(task.path() / "stat").value_or(0);
+    threads.push_back(thread);
   }
-  return names;
+  return threads;
 }
 
 }  // namespace tesselor::bench

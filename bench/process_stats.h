@@ -17,4 +17,11 @@ std::optional<double> cpuSeconds(pid_t pid);
 std::optional<long> peakResidentKiB(pid_t pid);
 std::vector<std::string> threadNames(pid_t pid);
 
+struct ThreadCpu {
+  std::string name;
+  double seconds = 0;  // from /proc/<pid>/task/<tid>/stat, in clock ticks
+};
+// Each thread's CPU time so far, to tell which one uses it.
+std::vector<ThreadCpu> threadCpu(pid_t pid);
+
 }  // namespace tesselor::bench

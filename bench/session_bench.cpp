@@ -47,7 +47,8 @@ e2e::SessionOptions sessionOptions(const Paths& paths) {
   e2e::SessionOptions options;
   options.program = paths.game;
   options.copyFiles.push_back(paths.quiltData);
-  if (const char* driver = getenv("SDL_AUDIODRIVER")) options.environment = {{"SDL_AUDIODRIVER", driver}};
+  if (const char* driver = getenv("SDL_AUDIODRIVER"))
+    options.environment = {{"SDL_AUDIODRIVER", driver}};
   for (const char* name : {"XDG_RUNTIME_DIR", "PULSE_SERVER"})
     if (const char* value = getenv(name)) options.environment.emplace_back(name, value);
   return options;
@@ -58,7 +59,9 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 [[noreturn]] void giveUp(const std::string& why, const TerminalSession& session) {
   std::cerr << "tesselor_bench: " << why << session.dump() << "\n";
@@ -76,21 +79,46 @@ Figure firstFrameCpu(const Paths& paths) {
     runs.push_back(cpuSeconds(session.pid()).value_or(0) * 1000);
   }
   const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
-  return {"CPU time to the first title frame", median(runs), "ms", 20, false,
-          "median of " + std::to_string(kFirstFrameRuns) + ", " + std::to_string(*low).substr(0, 5) +
-              " to " + std::to_string(*high).substr(0, 5)};
+  return {"CPU time to the first title frame",
+          median(runs),
+          "ms",
+          20,
+          false,
+          "median of " + std::to_string(kFirstFrameRuns) + ", " +
+              std::to_string(*low).substr(0, 5) + " to " + std::to_string(*high).substr(0, 5)};
+}
+
+// Which threads used the CPU between two readings, in milliseconds.
+std::string threadShares(const std::vector<ThreadCpu>& before,
+                         const std::vector<ThreadCpu>& after) {
+  std::string shares;
+  for (const ThreadCpu& thread : after) {
+    double earlier = 0;
+    for (const ThreadCpu& old : before)
+      if (old.name == thread.name) earlier = old.seconds;
+    shares +=
+        ", " + thread.name + " " + std::to_string(int((thread.seconds - earlier) * 1000)) + " ms";
+  }
+  return shares;
 }
 
 Figure idleCpu(TerminalSession& session) {
+  const auto threadsBefore = threadCpu(session.pid());
   const double before = cpuSeconds(session.pid()).value_or(0);
   const std::size_t bytes = session.bytesWritten();
   const auto start = Clock::now();
   while (Clock::now() - start < kIdleTime) session.pump(100ms);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double used = cpuSeconds(session.pid()).value_or(0) - before;
-  return {"CPU while waiting at the play screen", used / seconds * 100, "% of a core", 0.1, false,
-          std::to_string(used * 1000).substr(0, 5) + " ms in " + std::to_string(seconds).substr(0, 4) +
-              " s, " + std::to_string(session.bytesWritten() - bytes) + " bytes written"};
+  return {"CPU while waiting at the play screen",
+          used / seconds * 100,
+          "% of a core",
+          0.1,
+          false,
+          std::to_string(used * 1000).substr(0, 5) + " ms in " +
+              std::to_string(seconds).substr(0, 4) + " s, " +
+              std::to_string(session.bytesWritten() - bytes) + " bytes written" +
+              threadShares(threadsBefore, threadCpu(session.pid()))};
 }
 
 struct MoveFigures {
@@ -139,18 +167,18 @@ std::vector<Figure> playSession(const Paths& paths) {
                      "median of " + std::to_string(plain.size()) + ", max " +
                          std::to_string(int(*std::max_element(plain.begin(), plain.end()))) +
                          ", first move " + std::to_string(int(moves.bytes.front()))});
-  figures.push_back({"key to the move's last frame, beyond the pause", median(moves.lateness), "ms",
-                     1, true,
-                     "median of " + std::to_string(moves.lateness.size()) + ", max " +
-                         std::to_string(*std::max_element(moves.lateness.begin(),
-                                                          moves.lateness.end()))
-                             .substr(0, 5)});
+  figures.push_back(
+      {"key to the move's last frame, beyond the pause", median(moves.lateness), "ms", 1, true,
+       "median of " + std::to_string(moves.lateness.size()) + ", max " +
+           std::to_string(*std::max_element(moves.lateness.begin(), moves.lateness.end()))
+               .substr(0, 5)});
 
   const long peak = peakResidentKiB(session.pid()).value_or(0);
-  figures.push_back({"peak resident memory (VmHWM)", peak / 1024.0, "MiB", 16, false,
-                     audioNote(session.pid())});
+  figures.push_back(
+      {"peak resident memory (VmHWM)", peak / 1024.0, "MiB", 16, false, audioNote(session.pid())});
   session.type("q");
-  if (session.waitFor([&] { return e2e::showsText(session, 18, 8, e2e::kExitPrompt); })) session.type(" ");
+  if (session.waitFor([&] { return e2e::showsText(session, 18, 8, e2e::kExitPrompt); }))
+    session.type(" ");
   session.waitForExit();
   return figures;
 }
@@ -158,8 +186,9 @@ std::vector<Figure> playSession(const Paths& paths) {
 bool report(const std::vector<Figure>& figures) {
   bool all = true;
   for (const Figure& f : figures) {
-    std::printf("%-48s %9.3f %-12s goal %s %g  %-6s (%s)\n", f.name.c_str(), f.value, f.unit.c_str(),
-                f.atMost ? "<=" : "<", f.goal, f.met() ? "met" : "MISSED", f.detail.c_str());
+    std::printf("%-48s %9.3f %-12s goal %s %g  %-6s (%s)\n", f.name.c_str(), f.value,
+                f.unit.c_str(), f.atMost ? "<=" : "<", f.goal, f.met() ? "met" : "MISSED",
+                f.detail.c_str());
     all = all && f.met();
   }
   return all;

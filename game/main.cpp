@@ -20,7 +20,9 @@ int main() {
   host::SdlToneSink sink;
   SteadyClock clock;
   Speaker speaker(sink, clock, terminal);
-  Pauses pauses(terminal, sleepFor);
+  // Idle means idle: the audio device is let go while the game waits for a key.
+  terminal.setIdleHook([&sink] { return sink.releaseWhenSilent(); });
+  Pauses pauses(terminal, [&terminal](std::chrono::milliseconds d) { terminal.pause(d); });
   Keyboard keyboard(terminal);
   RandomSource random;
   PosixFileHost fileHost;

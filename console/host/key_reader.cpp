@@ -64,10 +64,12 @@ int KeyReader::pollTimeoutMs() const {
   return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
-void KeyReader::waitForInput(int wakeFd) const {
+void KeyReader::waitForInput(int wakeFd, int limitMs) const {
   if (ended_) return;
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  poll(fds, wakeFd >= 0 ? 2 : 1, pollTimeoutMs());
+  int timeout = pollTimeoutMs();
+  if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
+  poll(fds, wakeFd >= 0 ? 2 : 1, timeout);
 }
 
 }  // namespace tesselor::host

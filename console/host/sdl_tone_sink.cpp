@@ -85,7 +85,13 @@ SdlToneSink::SdlToneSink() {
   alsa_ = quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystemUp_ = true;
+  if (!openDevice()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp_ = false;
+  }
+}
 
+bool SdlToneSink::openDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -95,11 +101,19 @@ SdlToneSink::SdlToneSink() {
   wanted.userdata = this;
   // No changes allowed: SDL converts, so the renderer always sees this format.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemUp_ = false;
-  }
   // The device opens paused and stays so until there is something to play.
+  return device_ != 0;
+}
+
+bool SdlToneSink::releaseWhenSilent() {
+  if (device_ == 0) return true;
+  SDL_LockAudioDevice(device_);
+  const bool silent = renderer_.idle();
+  SDL_UnlockAudioDevice(device_);
+  if (!silent) return false;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  return true;
 }
 
 SdlToneSink::~SdlToneSink() {
@@ -109,7 +123,7 @@ SdlToneSink::~SdlToneSink() {
 }
 
 void SdlToneSink::play(int frequency, double seconds) {
-  if (device_ == 0) return;
+  if (device_ == 0 && (!subsystemUp_ || !openDevice())) return;
   SDL_LockAudioDevice(device_);
   renderer_.append(frequency, seconds);
   SDL_UnlockAudioDevice(device_);

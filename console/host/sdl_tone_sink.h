@@ -53,10 +53,16 @@ class SdlToneSink : public ToneSink {
 
   void play(int frequency, double seconds) override;
   void stop() override;
-  bool hasDevice() const { return device_ != 0; }
+  bool hasDevice() const { return subsystemUp_; }
+
+  // Closes the device once nothing sounds; the next tone opens it again. Even a
+  // paused SDL device keeps its audio thread waking every buffer, so a game
+  // waiting for a key would never be quite idle. False while a tone still plays.
+  bool releaseWhenSilent();
 
  private:
   static void fill(void* self, std::uint8_t* stream, int bytes);
+  bool openDevice();
 
   SquareWaveRenderer renderer_{kSampleRate};
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is no device

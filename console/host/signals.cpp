@@ -117,7 +117,7 @@ bool takeResize() {
 void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr) {
   gArmed = 0;
   gResetLength = std::min(resetBytes.size(), sizeof gReset);
-  std::memcpy(gReset, resetBytes.data(), gResetLength);
+  if (gResetLength > 0) std::memcpy(gReset, resetBytes.data(), gResetLength);
   gRestoreModes = modes != nullptr;
   if (modes) gModes = *modes;
   gRealStderr = realStderr;

@@ -3,6 +3,7 @@
 #include "console/host/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "console/host/screen_echo.h"
 #include "console/host/signals.h"
 #include "console/host/terminal_capabilities.h"
+#include "console/timing.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -153,7 +155,25 @@ std::optional<std::string> HostTerminal::readKey(bool wait) {
     }
     if (reader_.ended()) throw HostInterrupt{0};
     if (!wait) return std::nullopt;
-    reader_.waitForInput(wakeFd_);
+    const bool idle = !idleHook_ || idleHook_();
+    reader_.waitForInput(wakeFd_, idle ? -1 : static_cast<int>(kIdleRetry.count()));
+  }
+}
+
+void HostTerminal::pause(std::chrono::milliseconds duration) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + duration;
+  for (;;) {
+    present();
+    if (const int signal = interruptSignal()) throw HostInterrupt{signal};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd wake{wakeFd_, POLLIN, 0};
+    if (wakeFd_ < 0) {
+      sleepFor(std::chrono::milliseconds(left));
+      return;
+    }
+    poll(&wake, 1, static_cast<int>(left));
   }
 }
 

@@ -11,6 +11,9 @@
 
 #include <termios.h>
 
+#include <chrono>
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +49,18 @@ class HostTerminal : public Presenter, public KeySource {
   // destructor and an exit hook call it too, so std::exit is covered.
   void finish();
 
+  // Sleeps for a pause, ended early only by SIGINT/SIGTERM/SIGHUP, which throw
+  // HostInterrupt at once: the game must not sit through its pauses after the
+  // player has gone. A resize meanwhile repaints.
+  void pause(std::chrono::milliseconds duration);
+
+  // Called before the game blocks for a key. It returns false while it still has
+  // work to finish (a tone sounding before the audio device can be let go); the
+  // wait then calls it again every kIdleRetry until it returns true.
+  using IdleHook = std::function<bool()>;
+  void setIdleHook(IdleHook hook) { idleHook_ = std::move(hook); }
+  static constexpr std::chrono::milliseconds kIdleRetry{100};
+
  private:
   void startCurses();
   void startPlain();
@@ -65,6 +80,7 @@ class HostTerminal : public Presenter, public KeySource {
   std::optional<std::uint64_t> echoedVersion_;
   int realStderr_ = -1;
   bool finished_ = false;
+  IdleHook idleHook_;
 };
 
 }  // namespace tesselor::host

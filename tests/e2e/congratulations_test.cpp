@@ -35,8 +35,8 @@ using CongratulationsTest = GameTest;
 TEST_F(CongratulationsTest, LastQuiltLeadsThroughTheBoxToQuiltOneWithTheTotalKept) {
   const int points = 250, total = 9900;
   SessionOptions options = gameOptions();
-  options.files.emplace_back(kProgressName,
-                             progressFileText(oneMoveFromDone(50, points, total, quilt(50).target)));
+  options.files.emplace_back(
+      kProgressName, progressFileText(oneMoveFromDone(50, points, total, quilt(50).target)));
   TerminalSession& game = startPlaying(options);
   ASSERT_TRUE(showsText(game, 1, 9, " 50 ")) << game.dump();
 
@@ -65,9 +65,8 @@ TEST_F(CongratulationsTest, LastQuiltLeadsThroughTheBoxToQuiltOneWithTheTotalKep
   EXPECT_EQ(model.text(1, 37, 4), formatted(newTotal, 4));
 
   game.press(ArrowKey::Left);  // any key, an arrow too
-  ASSERT_TRUE(game.waitFor([&] {
-    return playReady(game) && showsText(game, 1, 9, " 1  ");
-  })) << game.dump();
+  ASSERT_TRUE(game.waitFor([&] { return playReady(game) && showsText(game, 1, 9, " 1  "); }))
+      << game.dump();
   EXPECT_TRUE(showsText(game, 1, 21, formatted(quilt(1).points, 3)));
   EXPECT_EQ(game.model().text(1, 37, 4), formatted(newTotal, 4));
   EXPECT_EQ(readGrid(game.model(), kTargetTop, kTargetLeft), quilt(1).target);

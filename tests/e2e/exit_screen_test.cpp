@@ -1,5 +1,6 @@
 // Quitting: the save, the exit screen with its shadow, and the way out to the
 // shell, for each of the quit keys.
+#include <ostream>
 #include <string>
 
 #include "game_fixture.h"
@@ -44,6 +45,10 @@ struct QuitKey {
   const char* name;
   const char* bytes;
 };
+
+void PrintTo(const QuitKey& value, std::ostream* out) {
+  *out << value.name;
+}
 
 class QuitKeys : public GameTest, public testing::WithParamInterface<QuitKey> {};
 

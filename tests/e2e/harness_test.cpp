@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <ostream>
 #include <string>
 
 #include "terminal_session.h"
@@ -20,10 +21,15 @@ SessionOptions shell(const std::string& script, int rows = 25, int columns = 80)
 }
 
 struct ColourCase {
+  const char* name;
   const char* sgr;
   int foreground;
   int background;
 };
+
+void PrintTo(const ColourCase& value, std::ostream* out) {
+  *out << value.name;
+}
 
 class HarnessColours : public testing::TestWithParam<ColourCase> {};
 
@@ -39,27 +45,28 @@ TEST_P(HarnessColours, ReadsPaletteEntriesBackAsPcColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Palettes, HarnessColours,
-    testing::Values(ColourCase{"38;5;34;48;5;19", 2, 1},    // 256: green on blue
-                    ColourCase{"38;5;231;48;5;16", 15, 0},  // 256: white on black
-                    ColourCase{"38;5;130;48;5;248", 6, 7},  // 256: brown on light grey
-                    ColourCase{"94;41", 9, 4},              // 16: light blue on red
-                    ColourCase{"1;31;46", 12, 3},           // 8: bold red is light red
-                    ColourCase{"7;38;5;34;48;5;19", 1, 2},  // reverse video swaps
-                    ColourCase{"38;5;100", kUnknownColour, kDefaultColour}));
+    testing::Values(ColourCase{"GreenOnBlue256", "38;5;34;48;5;19", 2, 1},
+                    ColourCase{"WhiteOnBlack256", "38;5;231;48;5;16", 15, 0},
+                    ColourCase{"BrownOnLightGrey256", "38;5;130;48;5;248", 6, 7},
+                    ColourCase{"LightBlueOnRed16", "94;41", 9, 4},
+                    ColourCase{"BoldRedIsLightRed8", "1;31;46", 12, 3},
+                    ColourCase{"ReverseVideoSwaps", "7;38;5;34;48;5;19", 1, 2},
+                    ColourCase{"OffPaletteAndDefault", "38;5;100", kUnknownColour, kDefaultColour}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Harness, ModelCellsAreCentredAndTwoColumnsWideOnWideTerminals) {
   // 100 x 30: the 40-column model takes 80 columns from column 11, 25 rows from row 3.
-  TerminalSession session(shell(
-      "printf '\\033[3;11HA\\033[5;13H\\033[48;5;34m  \\033[0m"
-      "\\033[5;15H\\033[38;5;37m\\342\\226\\210\\342\\226\\210\\033[0m"
-      "\\033[5;17H\\033[48;5;34m \\033[48;5;37m \\033[0m'",
-      30, 100));
+  TerminalSession session(
+      shell("printf '\\033[3;11HA\\033[5;13H\\033[48;5;34m  \\033[0m"
+            "\\033[5;15H\\033[38;5;37m\\342\\226\\210\\342\\226\\210\\033[0m"
+            "\\033[5;17H\\033[48;5;34m \\033[48;5;37m \\033[0m'",
+            30, 100));
   ASSERT_TRUE(session.waitForExit());
   const ModelScreen model = session.model();
   EXPECT_EQ(model.scale(), 2);
   EXPECT_EQ(model.text(1, 1, 2), "A ");
-  EXPECT_EQ(model.cellColour(3, 2), 2);  // blanks on green
-  EXPECT_EQ(model.cellColour(3, 3), 3);  // full blocks in cyan
+  EXPECT_EQ(model.cellColour(3, 2), 2);           // blanks on green
+  EXPECT_EQ(model.cellColour(3, 3), 3);           // full blocks in cyan
   EXPECT_EQ(model.cellColour(3, 4), kNotABlock);  // the halves disagree
   EXPECT_EQ(model.cellColour(1, 1), kNotABlock);  // a letter
 }

@@ -3,6 +3,7 @@
 // the quilt in play, which the next start shows as it stood.
 #include <signal.h>
 
+#include <ostream>
 #include <string>
 
 #include "game_fixture.h"
@@ -15,6 +16,10 @@ struct Ending {
   const char* name;
   int signal;  // 0: the terminal is closed instead
 };
+
+void PrintTo(const Ending& value, std::ostream* out) {
+  *out << value.name;
+}
 
 class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
  protected:

@@ -16,9 +16,13 @@ int scaleFor(int width, int rows, int columns) {
 }  // namespace
 
 ModelScreen::ModelScreen(const VirtualTerminal& terminal, int width)
-    : terminal_(terminal), width_(width), scale_(scaleFor(width, terminal.rows(), terminal.columns())) {}
+    : terminal_(terminal),
+      width_(width),
+      scale_(scaleFor(width, terminal.rows(), terminal.columns())) {}
 
-int ModelScreen::terminalRow(int row) const { return (terminal_.rows() - kModelRows) / 2 + row - 1; }
+int ModelScreen::terminalRow(int row) const {
+  return (terminal_.rows() - kModelRows) / 2 + row - 1;
+}
 
 int ModelScreen::terminalColumn(int column) const {
   const int used = width_ * (scale_ > 0 ? scale_ : 1);
@@ -40,7 +44,9 @@ std::string ModelScreen::text(int row, int column, int length) const {
   return out;
 }
 
-std::string ModelScreen::rowText(int row) const { return text(row, 1, width_); }
+std::string ModelScreen::rowText(int row) const {
+  return text(row, 1, width_);
+}
 
 int ModelScreen::foreground(int row, int column) const {
   return terminalCell(row, column, 0).foreground;
@@ -50,7 +56,9 @@ int ModelScreen::background(int row, int column) const {
   return terminalCell(row, column, 0).background;
 }
 
-bool ModelScreen::blink(int row, int column) const { return terminalCell(row, column, 0).blink; }
+bool ModelScreen::blink(int row, int column) const {
+  return terminalCell(row, column, 0).blink;
+}
 
 int ModelScreen::blockColour(const TerminalCell& cell) {
   if (cell.character == kFullBlock) return cell.foreground;

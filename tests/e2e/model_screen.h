@@ -13,7 +13,7 @@
 namespace tesselor::e2e {
 
 inline constexpr int kModelRows = 25;
-inline constexpr int kNotABlock = -3;      // cellColour of a cell holding a character
+inline constexpr int kNotABlock = -3;  // cellColour of a cell holding a character
 inline constexpr char32_t kFullBlock = U'\u2588';
 
 class ModelScreen {
@@ -24,7 +24,7 @@ class ModelScreen {
   // Terminal columns per model cell; 0 when the terminal is too small.
   int scale() const { return scale_; }
   bool fits() const { return scale_ > 0; }
-  int terminalRow(int row) const;     // 0-based
+  int terminalRow(int row) const;        // 0-based
   int terminalColumn(int column) const;  // 0-based, first of the cell's columns
 
   // Cells outside the terminal read as blanks in the default colours.

@@ -66,8 +66,9 @@ TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
   EXPECT_EQ(model.background(25, 1), kLightGrey);
 
   game.enter();
-  ASSERT_TRUE(game.waitFor([&] { return playReady(game) && statusShows(game, 2, quilt(2).points); }))
-      << game.dump();
+  ASSERT_TRUE(game.waitFor([&] {
+    return playReady(game) && statusShows(game, 2, quilt(2).points);
+  })) << game.dump();
   EXPECT_EQ(game.model().text(1, 37, 4), formatted(quilt(1).points, 4));
   EXPECT_EQ(game.model().text(kMessageRow, 1, 40), std::string(40, ' '));
   const auto next = readPlayScreen(game.model(), PatchPosition{11, 1});
@@ -165,15 +166,15 @@ TEST_F(PlayTest, OnlyEnterLeavesTheQuiltPrompt) {
   EXPECT_TRUE(game.running());
 
   game.enter();
-  EXPECT_TRUE(game.waitFor([&] { return playReady(game) && statusShows(game, 2, quilt(2).points); }))
-      << game.dump();
+  EXPECT_TRUE(game.waitFor([&] {
+    return playReady(game) && statusShows(game, 2, quilt(2).points);
+  })) << game.dump();
 }
 
 TEST_F(PlayTest, SoundSwitchShowsAndRemovesTheNotice) {
   TerminalSession& game = startPlaying();
   game.type("s");
-  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 2, 32, kSoundOffNotice); }))
-      << game.dump();
+  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 2, 32, kSoundOffNotice); })) << game.dump();
   EXPECT_EQ(game.model().foreground(2, 32), kLightGrey);
   EXPECT_EQ(game.model().background(2, 32), 0);
   game.type("S");

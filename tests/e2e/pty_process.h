@@ -17,7 +17,7 @@ namespace tesselor::e2e {
 
 struct LaunchOptions {
   std::filesystem::path program;
-  std::vector<std::string> arguments;       // after argv[0]
+  std::vector<std::string> arguments;      // after argv[0]
   std::filesystem::path workingDirectory;  // empty: the caller's
   // The child's whole environment; nothing is inherited.
   std::vector<std::pair<std::string, std::string>> environment;

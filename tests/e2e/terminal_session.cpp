@@ -11,8 +11,8 @@ namespace tesselor::e2e {
 
 namespace {
 
-void setEntry(std::vector<std::pair<std::string, std::string>>& environment, const std::string& name,
-              const std::string& value) {
+void setEntry(std::vector<std::pair<std::string, std::string>>& environment,
+              const std::string& name, const std::string& value) {
   auto entry = std::find_if(environment.begin(), environment.end(),
                             [&](const auto& e) { return e.first == name; });
   if (entry != environment.end())
@@ -44,11 +44,11 @@ std::vector<std::pair<std::string, std::string>> TerminalSession::environmentFor
   return environment;
 }
 
-LaunchOptions TerminalSession::launchOptions(const SessionOptions& options, const TempDir& directory,
-                                             const TempDir& home) {
+LaunchOptions TerminalSession::launchOptions(const SessionOptions& options,
+                                             const TempDir& directory, const TempDir& home) {
   seed(directory, options);
   LaunchOptions launch;
-  launch.program = options.program;
+  launch.program = std::filesystem::absolute(options.program);  // the child starts elsewhere
   launch.arguments = options.arguments;
   launch.workingDirectory = directory.path();
   launch.environment = environmentFor(options, home);
@@ -86,7 +86,8 @@ bool TerminalSession::waitFor(const std::function<bool()>& condition,
       if (!settle()) return true;
       if (condition()) return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left <= 0ms) return false;
     pump(std::min(left, std::chrono::milliseconds(10)));
   }
@@ -122,9 +123,13 @@ std::string TerminalSession::dump() const {
          std::to_string(terminal_.columns()) + " ---\n" + terminal_.screenText() + "---";
 }
 
-void TerminalSession::type(std::string_view bytes) { process_.write(bytes); }
+void TerminalSession::type(std::string_view bytes) {
+  process_.write(bytes);
+}
 
-void TerminalSession::press(ArrowKey key) { type(terminal_.arrowKeyBytes(key)); }
+void TerminalSession::press(ArrowKey key) {
+  type(terminal_.arrowKeyBytes(key));
+}
 
 void TerminalSession::resize(int rows, int columns) {
   pump();  // what was written for the old size is read at the old size

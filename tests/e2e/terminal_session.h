@@ -61,7 +61,8 @@ class TerminalSession {
   bool waitFor(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = kDefaultWait);
   // Pumps until the program has written nothing for `quiet`.
-  bool waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = kDefaultWait);
+  bool waitForQuiet(std::chrono::milliseconds quiet,
+                    std::chrono::milliseconds timeout = kDefaultWait);
 
   const VirtualTerminal& terminal() const { return terminal_; }
   ModelScreen model(int width = 40) const { return ModelScreen(terminal_, width); }

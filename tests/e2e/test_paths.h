@@ -11,7 +11,9 @@
 
 namespace tesselor::e2e {
 
-inline std::filesystem::path gameProgram() { return TESSELOR_GAME_PATH; }
+inline std::filesystem::path gameProgram() {
+  return TESSELOR_GAME_PATH;
+}
 
 inline std::filesystem::path builtQuiltData() {
   return std::filesystem::path(TESSELOR_DATA_DIR) / "TESLR.DAT";

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "console/timing.h"
@@ -21,6 +22,10 @@ struct TimeOfDay {
   int hours, minutes, seconds;
 };
 
+void PrintTo(const TimeOfDay& value, std::ostream* out) {
+  *out << value.name;
+}
+
 using BlockColours = std::array<int, 36>;
 
 // The clock is read within this many hundredths of the program's start.
@@ -36,9 +41,15 @@ BlockColours expectedColours(const TimeOfDay& time, int hundredths) {
 }
 
 // Block k (0-35) covers rows 7 + 2(k / 6) and the next, columns 14 + 2(k % 6) and the next.
-int blockRow(int k) { return 7 + 2 * (k / 6); }
-int blockColumn(int k) { return 14 + 2 * (k % 6); }
-bool onDiagonal(int k) { return k / 6 == k % 6; }
+int blockRow(int k) {
+  return 7 + 2 * (k / 6);
+}
+int blockColumn(int k) {
+  return 14 + 2 * (k % 6);
+}
+bool onDiagonal(int k) {
+  return k / 6 == k % 6;
+}
 
 // The block's colour when its four cells agree, else -1.
 int blockColour(const ModelScreen& model, int k) {
@@ -67,8 +78,8 @@ class TitleColours : public GameTest, public testing::WithParamInterface<TimeOfD
                            {"FAKETIME_DONT_FAKE_MONOTONIC", "0"},
                            {"TZ", "UTC"}};
     const char* asan = getenv("ASAN_OPTIONS");
-    options.environment.emplace_back(
-        "ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    options.environment.emplace_back("ASAN_OPTIONS",
+                                     std::string(asan ? asan : "") + ":verify_asan_link_order=0");
     return options;
   }
 };

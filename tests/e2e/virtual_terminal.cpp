@@ -31,7 +31,9 @@ int paletteIndex(const VTermColor& colour, bool isForeground) {
   return -2;  // direct RGB: never what the host sends
 }
 
-int pcOf(int index) { return index == -2 ? kUnknownColour : pcColourOfIndex(index); }
+int pcOf(int index) {
+  return index == -2 ? kUnknownColour : pcColourOfIndex(index);
+}
 
 void collectOutput(const char* bytes, size_t length, void* user) {
   static_cast<std::string*>(user)->append(bytes, length);
@@ -51,7 +53,9 @@ VirtualTerminal::VirtualTerminal(int rows, int columns)
   vterm_screen_reset(impl_->screen, 1);
 }
 
-VirtualTerminal::~VirtualTerminal() { vterm_free(impl_->vt); }
+VirtualTerminal::~VirtualTerminal() {
+  vterm_free(impl_->vt);
+}
 
 void VirtualTerminal::feed(std::string_view bytes) {
   if (!bytes.empty()) vterm_input_write(impl_->vt, bytes.data(), bytes.size());
@@ -100,7 +104,9 @@ bool VirtualTerminal::contains(std::string_view text) const {
   return false;
 }
 
-std::string VirtualTerminal::takeReplies() { return std::exchange(replies_, {}); }
+std::string VirtualTerminal::takeReplies() {
+  return std::exchange(replies_, {});
+}
 
 std::string VirtualTerminal::arrowKeyBytes(ArrowKey key) {
   static constexpr VTermKey kKeys[] = {VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_LEFT,

@@ -12,7 +12,7 @@
 namespace tesselor::e2e {
 
 struct TerminalCell {
-  char32_t character = U' ';  // an empty cell reads as a blank
+  char32_t character = U' ';        // an empty cell reads as a blank
   int foreground = kDefaultColour;  // PC colours, reverse video already applied
   int background = kDefaultColour;
   bool bold = false;

@@ -1,0 +1,72 @@
+// The game on different terminals: the same quilt colours whatever the palette
+// (256 colours, or 8 with bold for the bright half, where PC and ANSI orders
+// differ), and the incompatible-display screen where there are no colours.
+#include <ostream>
+#include <string>
+
+#include "game_fixture.h"
+#include "play_screen.h"
+
+namespace tesselor::e2e {
+namespace {
+
+constexpr int kDarkGrey = 8;
+constexpr int kLightGrey = 7;
+
+struct TerminalKind {
+  const char* name;
+  const char* term;
+};
+
+void PrintTo(const TerminalKind& value, std::ostream* out) {
+  *out << value.name;
+}
+
+class ColourTerminals : public GameTest, public testing::WithParamInterface<TerminalKind> {};
+
+TEST_P(ColourTerminals, QuiltsAndTextsShowInTheirPcColours) {
+  SessionOptions options = gameOptions();
+  options.term = GetParam().term;
+  TerminalSession& game = startPlaying(options);
+  const auto play = readPlayScreen(game.model(), PatchPosition{11, 1});
+  ASSERT_TRUE(play) << game.dump();
+  EXPECT_EQ(play->target, quilt(1).target);
+  EXPECT_EQ(patchesOf(withSpareInPlace(*play)), patchesOf(play->target));
+  EXPECT_EQ(game.model().foreground(1, 2), kDarkGrey);
+  EXPECT_EQ(game.model().background(1, 2), kLightGrey);
+  EXPECT_EQ(game.model().foreground(23, 4), kLightGrey);
+  EXPECT_EQ(game.model().background(23, 4), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ColourTerminals,
+                         testing::Values(TerminalKind{"Xterm256", "xterm-256color"},
+                                         TerminalKind{"Screen256", "screen-256color"},
+                                         TerminalKind{"Xterm8", "xterm"},
+                                         TerminalKind{"LinuxConsole8", "linux"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using TerminalKindTest = GameTest;
+
+TEST_F(TerminalKindTest, TerminalWithoutColoursGetsTheIncompatibleDisplayScreen) {
+  SessionOptions options = gameOptions();
+  options.term = "vt100";
+  TerminalSession& game = start(options);
+  ASSERT_TRUE(game.waitFor([&] {
+    return game.terminal().contains("Press any key to return to DOS.");
+  })) << game.dump();
+  for (const char* line :
+       {"This software is designed to run on IBM and",
+        "compatible PCs with video adapters capable of",
+        "displaying 16 colors and a 40 column width.", "An error has been detected indicating an",
+        "incompatible condition with your hardware."})
+    EXPECT_TRUE(game.terminal().contains(line)) << line << game.dump();
+  EXPECT_TRUE(game.terminal().contains("TESSELOR V1.0"));
+  EXPECT_TRUE(game.running()) << "the screen waits for a key";
+
+  game.type("x");
+  ASSERT_TRUE(game.waitForExit(1s)) << game.dump();
+  EXPECT_FALSE(game.directory().exists(kProgressName));
+}
+
+}  // namespace
+}  // namespace tesselor::e2e
