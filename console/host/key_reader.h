@@ -13,7 +13,7 @@
 
 namespace tesselor::host {
 
-inline constexpr std::chrono::milliseconds kPendingTimeout{50};
+inline constexpr std::chrono::milliseconds kPendingTimeout{30};  // Escape well within 50 ms
 
 class KeyReader {
  public:
