@@ -34,6 +34,8 @@ class RuntimeFailure : public std::runtime_error {
   int code_;
 };
 
-[[noreturn]] inline void raiseFailure(int code) { throw RuntimeFailure(code); }
+[[noreturn]] inline void raiseFailure(int code) {
+  throw RuntimeFailure(code);
+}
 
 }  // namespace tesselor

@@ -3,7 +3,9 @@
 
 namespace tesselor {
 
-std::string Keyboard::pollKey() { return source_.readKey(false).value_or(""); }
+std::string Keyboard::pollKey() {
+  return source_.readKey(false).value_or("");
+}
 
 std::string Keyboard::waitKey() {
   std::string key = nextKey();

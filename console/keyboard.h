@@ -47,6 +47,8 @@ class Keyboard {
 };
 
 // Arrow key texts, for the game and the tests.
-inline std::string extendedKey(char scan) { return std::string{'\0', scan}; }
+inline std::string extendedKey(char scan) {
+  return std::string{'\0', scan};
+}
 
 }  // namespace tesselor

@@ -3,8 +3,8 @@
 #include "console/host/terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>

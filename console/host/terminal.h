@@ -12,9 +12,8 @@
 #include <termios.h>
 
 #include <chrono>
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 

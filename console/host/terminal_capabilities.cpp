@@ -26,6 +26,8 @@ std::string crashResetString() {
   return reset;
 }
 
-void distrustBackColourErase() { back_color_erase = FALSE; }
+void distrustBackColourErase() {
+  back_color_erase = FALSE;
+}
 
 }  // namespace tesselor::host

@@ -462,8 +462,8 @@ TEST_F(TextScreenTest, SetColoursOutOfRangeFailsAndKeepsTheColours) {
       {std::nullopt, 16},
       {std::nullopt, std::nullopt},
       {7, 99}};
-  for (const auto& [foreground, background] : cases) {
-    expectIllegalFunctionCall([&] { screen.setColours(foreground, background); });
+  for (const auto& colours : cases) {
+    expectIllegalFunctionCall([&] { screen.setColours(colours.first, colours.second); });
     EXPECT_EQ(screen.foreground(), 14);
     EXPECT_EQ(screen.background(), 2);
   }

@@ -54,7 +54,9 @@ TEST_F(CongratulationsTest, ShowsTheBoxedMessageOverRowsTwoToTwentyFive) {
       const bool shadow = !box && row >= 7 && row <= 22 && column >= 7 && column <= 36;
       const int background = box ? 3 : shadow ? 2 : 0;
       ASSERT_EQ(shown.cell(row, column).attribute.background, background) << row << "," << column;
-      if (box) ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0);
+      if (box) {
+        ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0);
+      }
     }
   }
   EXPECT_EQ(textAt(shown, 3, 1, 40), std::string(40, ' '));

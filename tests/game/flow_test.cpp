@@ -89,7 +89,9 @@ void expectExitScreen(const TextScreen& shown, const std::string& first,
       const bool shadow = !box && row >= 5 && row <= 20 && column >= 7 && column <= 36;
       const int background = box ? kCyan : shadow ? kGreen : 0;
       ASSERT_EQ(shown.cell(row, column).attribute.background, background) << row << "," << column;
-      if (box) ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0) << row << "," << column;
+      if (box) {
+        ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0) << row << "," << column;
+      }
     }
   }
   EXPECT_EQ(shown.rowText(1), std::string(40, ' '));  // the status line is gone too

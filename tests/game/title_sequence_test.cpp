@@ -102,7 +102,7 @@ TEST_F(TitleSequenceTest, TitleScreenShowsItsTextsFrameAndName) {
 
 TEST_F(TitleSequenceTest, WaitsOnceForAnyKeyThenLeavesAClearScreen) {
   sc.keys.type({"x"});  // typed before the sequence began: it ends the wait
-  runWithSeed(5);      // which types "k" after it, for whoever reads next
+  runWithSeed(5);       // which types "k" after it, for whoever reads next
   EXPECT_EQ(sc.keys.screens.size(), 1u);
   ASSERT_EQ(sc.keys.keys.size(), 1u);
   EXPECT_EQ(sc.keys.keys.front(), "k");

@@ -70,10 +70,9 @@ TempDir* InstalledGame::prefix_ = nullptr;
 int InstalledGame::installStatus_ = -1;
 
 TEST_F(InstalledGame, PutsEveryPieceWhereTheSystemExpectsIt) {
-  for (const char* piece :
-       {"bin/tesselor", "bin/tesselor-quilts", "libexec/tesselor/tesselor", "share/tesselor/TESLR.DAT",
-        "share/tesselor/TESLR.DOC", "share/man/man6/tesselor.6",
-        "share/applications/tesselor.desktop"}) {
+  for (const char* piece : {"bin/tesselor", "bin/tesselor-quilts", "libexec/tesselor/tesselor",
+                            "share/tesselor/TESLR.DAT", "share/tesselor/TESLR.DOC",
+                            "share/man/man6/tesselor.6", "share/applications/tesselor.desktop"}) {
     EXPECT_TRUE(fs::exists(installed(piece))) << piece;
   }
 }

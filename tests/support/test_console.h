@@ -79,7 +79,8 @@ struct TestConsole {
   MemoryFileHost files;
   FileChannels channels{files};
   float timeOfDay = 0;
-  Console console{screen, keyboard, speaker, pauses, random, channels, [this] { return timeOfDay; }};
+  Console console{
+      screen, keyboard, speaker, pauses, random, channels, [this] { return timeOfDay; }};
 };
 
 }  // namespace tesselor::testing

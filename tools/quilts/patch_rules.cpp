@@ -9,8 +9,6 @@
 namespace tesselor {
 namespace {
 
-constexpr int kPatchesPerSide = kGridSize / 2;
-
 using Patch = std::array<int, 4>;
 
 Patch patchAt(const ColourGrid& grid, PatchPosition at) {
