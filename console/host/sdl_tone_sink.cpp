@@ -2,6 +2,8 @@
 // SDL or the sound libraries below it may reach the terminal the game draws on.
 #include "console/host/sdl_tone_sink.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -107,6 +109,10 @@ bool SdlToneSink::openDevice() {
 
 bool SdlToneSink::releaseWhenSilent() {
   if (device_ == 0) return true;
+  // SDL's disk driver records to a file that every opening starts afresh: keep
+  // it open, so a recording holds every tone of the session on one timeline.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::string_view(driver) == "disk") return true;
   SDL_LockAudioDevice(device_);
   const bool silent = renderer_.idle();
   SDL_UnlockAudioDevice(device_);
