@@ -15,18 +15,12 @@
 
 #include "console/failure.h"
 #include "console/file_host.h"
+#include "tests/support/failure_code.h"
 
 namespace tesselor {
 namespace {
 
-int failureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeFailure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using tesselor::testing::failureCode;
 
 std::string ctrlZ() {
   return std::string(1, '\x1a');

@@ -18,20 +18,14 @@
 #include "console/failure.h"
 #include "console/file_channels.h"
 #include "console/file_host.h"
+#include "tests/support/failure_code.h"
 
 namespace tesselor {
 namespace {
 
-namespace fs = std::filesystem;
+using tesselor::testing::failureCode;
 
-int failureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeFailure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+namespace fs = std::filesystem;
 
 void writeRaw(const std::string& name, const std::string& content) {
   std::ofstream(name, std::ios::binary) << content;

@@ -13,10 +13,13 @@
 #include "console/failure.h"
 #include "console/file_host.h"
 #include "game/step.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/quilt_fixtures.h"
 
 namespace tesselor {
 namespace {
+
+using tesselor::testing::failureCode;
 
 using testing::progressNumbers;
 using testing::progressText;
@@ -53,15 +56,6 @@ class ProgressFileTest : public ::testing::Test {
   std::vector<std::string> savedLines(const GameState& state) {
     writeProgress(files, state);
     return linesOf(host.files.at("TESLR.PPT"));
-  }
-
-  int failureOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const RuntimeFailure& failure) {
-      return failure.code();
-    }
-    return 0;
   }
 };
 
@@ -134,7 +128,7 @@ TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
 }
 
 TEST_F(ProgressFileTest, MissingSaveRaisesFileNotFound) {
-  EXPECT_EQ(failureOf([&] { readProgressHeader(files); }), kFileNotFound);
+  EXPECT_EQ(failureCode([&] { readProgressHeader(files); }), kFileNotFound);
   EXPECT_FALSE(files.isOpen(kQuiltSource));
 }
 

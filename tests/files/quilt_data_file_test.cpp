@@ -10,10 +10,13 @@
 #include "console/failure.h"
 #include "console/file_host.h"
 #include "game/step.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/quilt_fixtures.h"
 
 namespace tesselor {
 namespace {
+
+using tesselor::testing::failureCode;
 
 using testing::fixturePoints;
 using testing::fixtureTarget;
@@ -34,15 +37,6 @@ class QuiltDataFileTest : public ::testing::Test {
       EXPECT_EQ(target.at(row, column), colour);
       cellsRead.emplace_back(row, column, colour);
     });
-  }
-
-  int failureOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const RuntimeFailure& failure) {
-      return failure.code();
-    }
-    return 0;
   }
 };
 
@@ -105,17 +99,17 @@ TEST_F(QuiltDataFileTest, SkippingAllFiftyLeavesNothingToRead) {
   state.resumePending = 1;
   data.skipPlayedQuilts(state);
   EXPECT_EQ(state.resumePending, 0);
-  EXPECT_EQ(failureOf([&] { data.readPoints(); }), kInputPastEndOfFile);
+  EXPECT_EQ(failureCode([&] { data.readPoints(); }), kInputPastEndOfFile);
 }
 
 TEST_F(QuiltDataFileTest, MissingOrShortFilesFail) {
-  EXPECT_EQ(failureOf([&] { data.open(); }), kFileNotFound);
+  EXPECT_EQ(failureCode([&] { data.open(); }), kFileNotFound);
 
   std::string cut = quiltLine(1);
   host.files["TESLR.DAT"] = cut.substr(0, cut.size() / 2);
   data.open();
   data.readPoints();
-  EXPECT_EQ(failureOf([&] { readTarget(); }), kInputPastEndOfFile);
+  EXPECT_EQ(failureCode([&] { readTarget(); }), kInputPastEndOfFile);
   files.closeChannel(kQuiltSource);
 
   host.files["TESLR.DAT"] = quiltDataText(10);
@@ -123,7 +117,7 @@ TEST_F(QuiltDataFileTest, MissingOrShortFilesFail) {
   GameState state;
   state.quiltNumber = 12;
   state.resumePending = 1;
-  EXPECT_EQ(failureOf([&] { data.skipPlayedQuilts(state); }), kInputPastEndOfFile);
+  EXPECT_EQ(failureCode([&] { data.skipPlayedQuilts(state); }), kInputPastEndOfFile);
 }
 
 }  // namespace
