@@ -95,7 +95,7 @@ void drainPipe() {
 int installSignalHandlers() {
   if (gPipe[0] >= 0) return gPipe[0];
   makePipe();
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) handle(s, onInterrupt, SA_RESTART);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(s, onInterrupt, SA_RESTART);
   handle(SIGWINCH, onResize, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);
   // SA_NODEFER so the re-raise inside the handler is not held back.

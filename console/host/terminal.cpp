@@ -90,7 +90,11 @@ void HostTerminal::startCurses() {
   distrustBackColourErase();
   start_color();
   const bool defaultColours = use_default_colors() == OK;
-  raw();  // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
+  // Ctrl-C (and Ctrl-\) stay signals, so a player who reaches for them leaves the
+  // way a closed window does: the quilt in play is saved. Ctrl-Z suspends (curses
+  // repaints on return). Flow control is off, so Ctrl-S can never freeze the game.
+  cbreak();
+  stopFlowControl();
   noecho();
   nonl();         // CR stays CR, so a CR LF pair is still one Enter
   typeahead(-1);  // curses must not cut a frame short because keys are waiting
@@ -98,6 +102,16 @@ void HostTerminal::startCurses() {
   curs_set(0);
   armCrashRestore(crashResetString(), &savedModes_, realStderr_);
   renderer_.emplace(screen_, depthOf(COLORS), unicode, defaultColours);
+}
+
+// Curses keeps these modes as the program's own and puts them back after a
+// suspend.
+void HostTerminal::stopFlowControl() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
 }
 
 void HostTerminal::startPlain() {

@@ -63,6 +63,7 @@ class HostTerminal : public Presenter, public KeySource {
  private:
   void startCurses();
   void startPlain();
+  void stopFlowControl();
   void presentPlain();
   void keepStderrOffScreen();
   void restoreStderr();

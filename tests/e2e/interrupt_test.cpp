@@ -14,7 +14,8 @@ namespace {
 
 struct Ending {
   const char* name;
-  int signal;  // 0: the terminal is closed instead
+  int signal;                 // 0: the terminal is closed instead
+  const char* key = nullptr;  // typed instead: the terminal turns it into the signal
 };
 
 void PrintTo(const Ending& value, std::ostream* out) {
@@ -24,7 +25,9 @@ void PrintTo(const Ending& value, std::ostream* out) {
 class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
  protected:
   void end(TerminalSession& game) {
-    if (GetParam().signal != 0)
+    if (GetParam().key != nullptr)
+      game.type(GetParam().key);
+    else if (GetParam().signal != 0)
       game.sendSignal(GetParam().signal);
     else
       game.closeTerminal();
@@ -88,7 +91,9 @@ TEST_P(GameEnding, DuringTheTitleEndsPromptlyWithoutASave) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameEnding,
                          testing::Values(Ending{"Hangup", SIGHUP}, Ending{"Terminate", SIGTERM},
-                                         Ending{"TerminalClosed", 0}),
+                                         Ending{"TerminalClosed", 0},
+                                         Ending{"ControlC", SIGINT, "\x03"},
+                                         Ending{"ControlBackslash", SIGQUIT, "\x1c"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
