@@ -115,7 +115,7 @@ void discardDraft(FileChannels& files) {
 
 bool isPlayable(const SavedGame& saved) {
   if (saved.quiltNumber < 1 || saved.quiltNumber > kMaxQuiltNumber) return false;
-  if (!(saved.quiltPoints >= 0 && saved.quiltPoints <= kMaxQuiltPoints)) return false;
+  if (!(saved.quiltPoints >= 0)) return false;
   if (!(saved.totalScore >= 0 && saved.totalScore <= kMaxTotalScore)) return false;
   if (!isPatchPosition(saved.openRow) || !isPatchPosition(saved.openCol)) return false;
   if (!allColours(saved.target) || !allColours(saved.board)) return false;

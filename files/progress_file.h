@@ -18,7 +18,6 @@ inline constexpr std::string_view kProgressName = "TESLR.PPT";
 inline constexpr std::string_view kProgressDraftName = "TESLR.NEW";
 
 inline constexpr int kProgressNumbers = 297;
-inline constexpr float kMaxQuiltPoints = 999;  // what the 3-column points field shows
 inline constexpr float kMaxTotalScore = 9999;
 
 // Opens TESLR.PPT on the quilt source channel, reads all of it and closes it again.

@@ -153,7 +153,6 @@ TEST_F(ProgressFileTest, DamagedSaveIsLeftAloneAndReadsAsNoGame) {
       {"quilt 51", [](auto& n) { n[0] = 51; }},
       {"quilt not whole", [](auto& n) { n[0] = 12.5f; }},
       {"negative points", [](auto& n) { n[1] = -1; }},
-      {"points over 999", [](auto& n) { n[1] = 1000; }},
       {"points not whole", [](auto& n) { n[1] = 2.5f; }},
       {"negative total", [](auto& n) { n[2] = -5; }},
       {"total over 9999", [](auto& n) { n[2] = 10000; }},
@@ -179,6 +178,12 @@ TEST_F(ProgressFileTest, DamagedSaveIsLeftAloneAndReadsAsNoGame) {
   }
   host.files["TESLR.PPT"] = progressText(good);
   EXPECT_TRUE(readProgressHeader(files)) << "the undamaged save";
+  // A player's own quilt file may give more points than the field shows; such a
+  // quilt plays (its points show as %1000), so its save must resume too.
+  std::vector<float> rich = good;
+  rich[1] = 1000;
+  host.files["TESLR.PPT"] = progressText(rich);
+  EXPECT_TRUE(readProgressHeader(files)) << "points over 999";
 }
 
 TEST_F(ProgressFileTest, UnreadableSaveReadsAsNoGame) {

@@ -180,10 +180,9 @@ std::optional<SavedGame> checkSaveCheck(const std::string& file) {
     checkTakenAsRead(*saved, *numbers);
     FUZZ_CHECK(isPlayable(*saved), "isPlayable turns down a save that was taken");
   } else if (numbers && std::all_of(numbers->begin(), numbers->end(), isWhole)) {
-    // The points field shows three digits, so a save asking for more is not the game's.
+    // Points above 999 only show wider than their field; the quilt still plays.
     const SavedGame asRead = savedGameFrom(*numbers);
-    const bool playable =
-        !brokenRule(asRead) && asRead.quiltPoints >= 0 && asRead.quiltPoints <= kMaxPoints;
+    const bool playable = !brokenRule(asRead) && asRead.quiltPoints >= 0;
     FUZZ_CHECK(!playable, "a playable save was turned down (quilt %d)", asRead.quiltNumber);
   }
   return saved;
