@@ -25,7 +25,7 @@ inline constexpr float kMaxTotalScore = 9999;
 // game's invariants gives nullopt: it is left as it is, and the game starts anew.
 std::optional<SavedGame> readProgressHeader(FileChannels& files);
 
-// True when every value can be played: quilt 1-50, points 0-999, total 0-9999,
+// True when every value can be played: quilt 1-50, points not negative, total 0-9999,
 // colours 0-15, the open patch odd within 1-11 and black on the board.
 bool isPlayable(const SavedGame& saved);
 
