@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "game/step.h"
+#include "tests/support/boxed_screen.h"
 #include "tests/support/snapshot_keys.h"
 
 namespace tesselor {
 namespace {
+
+using tesselor::testing::expectShadowedBox;
 
 std::string textAt(const TextScreen& screen, int row, int column, std::size_t length) {
   return screen.rowText(row).substr(column - 1, length);
@@ -48,17 +51,7 @@ TEST_F(CongratulationsTest, ShowsTheBoxedMessageOverRowsTwoToTwentyFive) {
   const TextScreen& shown = sc.keys.screens[0];
 
   EXPECT_EQ(shown.rowText(1), statusLine);
-  for (int row = 2; row <= 25; ++row) {
-    for (int column = 1; column <= 40; ++column) {
-      const bool box = row >= 6 && row <= 21 && column >= 6 && column <= 35;
-      const bool shadow = !box && row >= 7 && row <= 22 && column >= 7 && column <= 36;
-      const int background = box ? 3 : shadow ? 2 : 0;
-      ASSERT_EQ(shown.cell(row, column).attribute.background, background) << row << "," << column;
-      if (box) {
-        ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0);
-      }
-    }
-  }
+  expectShadowedBox(shown, 6, 2);
   EXPECT_EQ(textAt(shown, 3, 1, 40), std::string(40, ' '));
   EXPECT_EQ(textAt(shown, 25, 1, 40), std::string(40, ' '));
   EXPECT_EQ(textAt(shown, 8, 6, 30), "  CONGRATULATIONS!            ");

@@ -11,11 +11,14 @@
 #include <string>
 
 #include "files/progress_file.h"
+#include "tests/support/boxed_screen.h"
 #include "tests/support/quilt_fixtures.h"
 #include "tests/support/snapshot_keys.h"
 
 namespace tesselor {
 namespace {
+
+using tesselor::testing::expectShadowedBox;
 
 using testing::fixtureColour;
 using testing::fixturePoints;
@@ -80,20 +83,8 @@ void expectBoardShown(const TextScreen& shown, const ColourGrid& board) {
 
 void expectExitScreen(const TextScreen& shown, const std::string& first,
                       const std::string& second) {
-  constexpr int kCyan = 3;
-  constexpr int kGreen = 2;
   EXPECT_EQ(shown.width(), 40);
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 40; ++column) {
-      const bool box = row >= 4 && row <= 19 && column >= 6 && column <= 35;
-      const bool shadow = !box && row >= 5 && row <= 20 && column >= 7 && column <= 36;
-      const int background = box ? kCyan : shadow ? kGreen : 0;
-      ASSERT_EQ(shown.cell(row, column).attribute.background, background) << row << "," << column;
-      if (box) {
-        ASSERT_EQ(shown.cell(row, column).attribute.foreground, 0) << row << "," << column;
-      }
-    }
-  }
+  expectShadowedBox(shown, 4, 1);
   EXPECT_EQ(shown.rowText(1), std::string(40, ' '));  // the status line is gone too
   EXPECT_EQ(textAt(shown, 5, 6, 30), "  " + first + std::string(28 - first.size(), ' '));
   EXPECT_EQ(textAt(shown, 6, 6, 30), "  " + second + std::string(28 - second.size(), ' '));
