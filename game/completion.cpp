@@ -32,12 +32,7 @@ constexpr int kInsideBottom = kPictureOriginRow + kGridSize;
 
 void putSpareBack(TextScreen& screen, GameState& state) {
   drawSparePatch(screen, SpareColours{});
-  const int r = state.openRow;
-  const int c = state.openCol;
-  state.board.at(r, c) = state.spareColours[0];
-  state.board.at(r, c + 1) = state.spareColours[1];
-  state.board.at(r + 1, c) = state.spareColours[2];
-  state.board.at(r + 1, c + 1) = state.spareColours[3];
+  placePatch(state.board, state.openRow, state.openCol, state.spareColours);
   drawOpenPatch(screen, state);
 }
 

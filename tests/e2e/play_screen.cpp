@@ -60,10 +60,7 @@ std::optional<PlayScreen> readPlayScreen(const ModelScreen& model,
 
 ColourGrid withSpareInPlace(const PlayScreen& play) {
   ColourGrid board = play.board;
-  board.at(play.openRow, play.openCol) = play.spare[0];
-  board.at(play.openRow, play.openCol + 1) = play.spare[1];
-  board.at(play.openRow + 1, play.openCol) = play.spare[2];
-  board.at(play.openRow + 1, play.openCol + 1) = play.spare[3];
+  placePatch(board, play.openRow, play.openCol, play.spare);
   return board;
 }
 

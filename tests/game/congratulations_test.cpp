@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "game/step.h"
-#include "tests/support/boxed_screen.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/snapshot_keys.h"
 
 namespace tesselor {
 namespace {
 
-using tesselor::testing::expectShadowedBox;
+using tesselor::testing::textAt;
 
-std::string textAt(const TextScreen& screen, int row, int column, std::size_t length) {
-  return screen.rowText(row).substr(column - 1, length);
-}
+using tesselor::testing::expectShadowedBox;
 
 class CongratulationsTest : public ::testing::Test {
  protected:

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "files/progress_file.h"
-#include "tests/support/boxed_screen.h"
 #include "tests/support/quilt_fixtures.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/snapshot_keys.h"
 
 namespace tesselor {
 namespace {
+
+using tesselor::testing::textAt;
 
 using tesselor::testing::expectShadowedBox;
 
@@ -33,10 +35,6 @@ const std::string kAnyKey = "k";
 const std::string kQuit = "q";
 const std::string kSkip = ">";
 const std::string kEnterKey(1, kEnter);
-
-std::string textAt(const TextScreen& screen, int row, int column, std::size_t length) {
-  return screen.rowText(row).substr(column - 1, length);
-}
 
 // One run of the game on a console of its own.
 struct FlowRun {

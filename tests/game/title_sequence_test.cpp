@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/screen_checks.h"
 #include "tests/support/snapshot_keys.h"
 
 namespace tesselor {
 namespace {
 
-std::string textAt(const TextScreen& screen, int row, int column, std::size_t length) {
-  return screen.rowText(row).substr(column - 1, length);
-}
+using tesselor::testing::textAt;
 
 class TitleSequenceTest : public ::testing::Test {
  protected:

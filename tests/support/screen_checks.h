@@ -1,12 +1,20 @@
-// The boxed screens (exit, congratulations): a cyan box of 30 x 16 cells in black
-// on cyan, its green shadow one row down and one column right, black around them.
+// Reading a model screen in game tests: a stretch of a row's text, and the boxed
+// screens (exit, congratulations): a cyan box of 30 x 16 cells in black on cyan,
+// its green shadow one row down and one column right, black around them.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "console/text_screen.h"
 
 namespace tesselor::testing {
+
+inline std::string textAt(const TextScreen& screen, int row, int column, std::size_t length) {
+  return screen.rowText(row).substr(static_cast<std::size_t>(column - 1), length);
+}
 
 // Checks rows fromRow-25 of a 40-column screen against the box whose top-left
 // corner is (boxTop, 6).
