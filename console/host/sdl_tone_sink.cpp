@@ -2,13 +2,16 @@
 // SDL or the sound libraries below it may reach the terminal the game draws on.
 #include "console/host/sdl_tone_sink.h"
 
-#include <string_view>
-
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/host/audio_drivers.h"
+#include "console/host/sdl_audio_library.h"
 
 namespace tesselor::host {
 
@@ -80,17 +83,29 @@ std::int16_t SquareWaveRenderer::toneSample(const Segment& segment) {
   return static_cast<std::int16_t>(std::lround(level * gain * kVolume * kFullScale));
 }
 
-SdlToneSink::SdlToneSink() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its own signals
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "TESSELOR");
-  SDL_LogSetOutputFunction(&discardLog, nullptr);
-  alsa_ = quietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  subsystemUp_ = true;
-  if (!openDevice()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystemUp_ = false;
+// Nothing is loaded until the first tone: most sessions of a quiet player never
+// need SDL at all.
+bool SdlToneSink::startAudio() {
+  if (startTried_) return sdl_ != nullptr;
+  startTried_ = true;
+  const std::vector<std::string> drivers = audioDriversToTry(findSoundPlaces());
+  if (drivers.empty()) return false;
+  const SdlAudioLibrary* sdl = SdlAudioLibrary::load();
+  if (sdl == nullptr) return false;
+  sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its own signals
+  sdl->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "TESSELOR");
+  sdl->logSetOutputFunction(&discardLog, nullptr);
+  for (const std::string& driver : drivers) {
+    if (driver.find("alsa") != std::string::npos && alsa_ == nullptr) alsa_ = quietAlsa();
+    // Overriding, since an SDL_AUDIODRIVER that is set but empty would win.
+    sdl->setHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    sdl_ = sdl;
+    if (openDevice()) return true;
+    sdl->quitSubSystem(SDL_INIT_AUDIO);
+    sdl_ = nullptr;
   }
+  return false;
 }
 
 bool SdlToneSink::openDevice() {
@@ -102,7 +117,7 @@ bool SdlToneSink::openDevice() {
   wanted.callback = &SdlToneSink::fill;
   wanted.userdata = this;
   // No changes allowed: SDL converts, so the renderer always sees this format.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   // The device opens paused and stays so until there is something to play.
   return device_ != 0;
 }
@@ -111,36 +126,36 @@ bool SdlToneSink::releaseWhenSilent() {
   if (device_ == 0) return true;
   // SDL's disk driver records to a file that every opening starts afresh: keep
   // it open, so a recording holds every tone of the session on one timeline.
-  const char* driver = SDL_GetCurrentAudioDriver();
+  const char* driver = sdl_->currentAudioDriver();
   if (driver != nullptr && std::string_view(driver) == "disk") return true;
-  SDL_LockAudioDevice(device_);
+  sdl_->lockAudioDevice(device_);
   const bool silent = renderer_.idle();
-  SDL_UnlockAudioDevice(device_);
+  sdl_->unlockAudioDevice(device_);
   if (!silent) return false;
-  SDL_CloseAudioDevice(device_);
+  sdl_->closeAudioDevice(device_);
   device_ = 0;
   return true;
 }
 
 SdlToneSink::~SdlToneSink() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) sdl_->closeAudioDevice(device_);
+  if (sdl_ != nullptr) sdl_->quitSubSystem(SDL_INIT_AUDIO);
   if (alsa_ != nullptr) dlclose(alsa_);
 }
 
 void SdlToneSink::play(int frequency, double seconds) {
-  if (device_ == 0 && (!subsystemUp_ || !openDevice())) return;
-  SDL_LockAudioDevice(device_);
+  if (device_ == 0 && !(sdl_ == nullptr ? startAudio() : openDevice())) return;
+  sdl_->lockAudioDevice(device_);
   renderer_.append(frequency, seconds);
-  SDL_UnlockAudioDevice(device_);
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->unlockAudioDevice(device_);
+  sdl_->pauseAudioDevice(device_, 0);
 }
 
 void SdlToneSink::stop() {
   if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
+  sdl_->lockAudioDevice(device_);
   renderer_.stop();
-  SDL_UnlockAudioDevice(device_);
+  sdl_->unlockAudioDevice(device_);
 }
 
 // Runs on SDL's audio thread with the device locked.
@@ -150,7 +165,7 @@ void SdlToneSink::fill(void* self, std::uint8_t* stream, int bytes) {
                         bytes / static_cast<int>(sizeof(std::int16_t)));
   // An idle device costs nothing; play() wakes it. SDL's device lock is
   // recursive, so pausing from inside the callback is safe.
-  if (sink.renderer_.idle()) SDL_PauseAudioDevice(sink.device_, 1);
+  if (sink.renderer_.idle()) sink.sdl_->pauseAudioDevice(sink.device_, 1);
 }
 
 }  // namespace tesselor::host

@@ -1,6 +1,7 @@
 // The real sound: square waves rendered on SDL2's audio thread from a queue of
-// tones that play back to back. Without a sound device the sink stays silent;
-// the Speaker keeps the timing either way.
+// tones that play back to back. SDL is loaded and the device opened at the
+// first tone. Without a sound device the sink stays silent; the Speaker keeps
+// the timing either way.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "console/speaker.h"
 
 namespace tesselor::host {
+
+struct SdlAudioLibrary;
 
 // Turns the tone queue into samples: signed 16-bit, one channel. Each tone
 // fades in and out over a couple of milliseconds so its edges do not click.
@@ -45,15 +48,17 @@ class SdlToneSink : public ToneSink {
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferFrames = 480;  // 10 ms: a short wait before a tone sounds
 
-  // Opens the default output device; any failure leaves a silent sink.
-  SdlToneSink();
+  // Loads nothing yet: the first tone loads SDL and opens the default output
+  // device; any failure then leaves a silent sink.
+  SdlToneSink() = default;
   ~SdlToneSink() override;
   SdlToneSink(const SdlToneSink&) = delete;
   SdlToneSink& operator=(const SdlToneSink&) = delete;
 
   void play(int frequency, double seconds) override;
   void stop() override;
-  bool hasDevice() const { return subsystemUp_; }
+  // Whether the tones so far found a device to sound on.
+  bool hasDevice() const { return sdl_ != nullptr; }
 
   // Closes the device once nothing sounds; the next tone opens it again. Even a
   // paused SDL device keeps its audio thread waking every buffer, so a game
@@ -62,12 +67,14 @@ class SdlToneSink : public ToneSink {
 
  private:
   static void fill(void* self, std::uint8_t* stream, int bytes);
+  bool startAudio();
   bool openDevice();
 
   SquareWaveRenderer renderer_{kSampleRate};
+  const SdlAudioLibrary* sdl_ = nullptr;  // set while SDL's audio runs
+  bool startTried_ = false;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is no device
   void* alsa_ = nullptr;      // kept loaded so its quiet error handler stays in place
-  bool subsystemUp_ = false;
 };
 
 }  // namespace tesselor::host

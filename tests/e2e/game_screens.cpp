@@ -31,6 +31,13 @@ bool startPlaying(TerminalSession& session) {
   return passTitle(session) && session.waitFor([&] { return playReady(session); });
 }
 
+bool quitAndLeave(TerminalSession& session) {
+  session.type("q");
+  if (!session.waitFor([&] { return showsText(session, 18, 8, kExitPrompt); })) return false;
+  session.type(" ");
+  return session.waitForExit().has_value();
+}
+
 ArrowKey arrowFor(Direction direction) {
   switch (direction) {
     case Direction::Up:

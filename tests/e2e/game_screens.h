@@ -45,6 +45,9 @@ bool quiltPromptShown(const TerminalSession& session);
 bool passTitle(TerminalSession& session);
 // From the start of the program to the move loop of the first quilt.
 bool startPlaying(TerminalSession& session);
+// From the move loop: quits, passes the exit screen and waits for the end;
+// false when a step never came.
+bool quitAndLeave(TerminalSession& session);
 
 ArrowKey arrowFor(Direction direction);
 void play(TerminalSession& session, const std::vector<Direction>& moves);

@@ -8,13 +8,6 @@ namespace {
 
 using ResumeTest = GameTest;
 
-void quitAndLeave(TerminalSession& game) {
-  game.type("q");
-  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 18, 8, kExitPrompt); })) << game.dump();
-  game.type(" ");
-  ASSERT_TRUE(game.waitForExit()) << game.dump();
-}
-
 SessionOptions withSave(const std::string& save) {
   SessionOptions options = gameOptions();
   options.files.emplace_back(kProgressName, save);
@@ -33,7 +26,7 @@ TEST_F(ResumeTest, QuitMidQuiltSavesItAndTheNextStartShowsItAgain) {
   game.waitForQuiet(100ms);
   const auto before = readPlayScreen(game.model());
   ASSERT_TRUE(before);
-  quitAndLeave(game);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
 
   const auto save = game.directory().read(kProgressName);
   ASSERT_TRUE(save);
@@ -59,7 +52,7 @@ TEST_F(ResumeTest, QuitMidQuiltSavesItAndTheNextStartShowsItAgain) {
   EXPECT_EQ(again.model().text(1, 37, 4), "   0") << "a resumed game shows its total at once";
 
   // Quitting again without a move writes the very same file.
-  quitAndLeave(again);
+  ASSERT_TRUE(quitAndLeave(again)) << again.dump();
   EXPECT_EQ(again.directory().read(kProgressName), save);
 }
 
@@ -92,7 +85,7 @@ TEST_F(ResumeTest, HandMadeSaveIsShownAsWrittenAndWrittenBackAfterAMove) {
     return play && play->openRow == 3;
   })) << game.dump();
   game.waitForQuiet(100ms);
-  quitAndLeave(game);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
   const auto written = game.directory().read(kProgressName);
   ASSERT_TRUE(written);
   EXPECT_TRUE(written->starts_with(" 7  25  130 \r\n")) << *written;

@@ -201,12 +201,12 @@ TEST(SdlToneSinkTest, MatchSoundComesOutAsThreeEvenBurstsOf800Hz) {
   DiskRecording recording;
   {
     SdlToneSink sink;
-    ASSERT_TRUE(sink.hasDevice());
     SteadyClock clock;
     NullPresenter presenter;
     Speaker speaker(sink, clock, presenter);
     for (int i = 0; i < 3; ++i) {
       speaker.playTone(800, 2);
+      ASSERT_TRUE(sink.hasDevice());
       speaker.playTone(0, 2);
     }
     clock.sleepUntil(clock.now() + 0.3);  // the last rest, and the device's buffer
