@@ -40,8 +40,10 @@ TEST_F(PlayTest, NewQuiltShowsTheTargetAndItsPatchesMixedWithTheHoleBottomLeft) 
 }
 
 #ifdef TESSELOR_HAVE_SOLVER
+// The game's clocks run ten times as fast: the moves' pauses, a few hundred
+// of them, would otherwise make this the slowest test by far.
 TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
-  TerminalSession& game = startPlaying();
+  TerminalSession& game = startPlaying(underFakeTime(gameOptions(), "+0 x10"));
   const auto play = readPlayScreen(game.model(), PatchPosition{11, 1});
   ASSERT_TRUE(play) << game.dump();
   const auto moves =

@@ -3,6 +3,8 @@
 // holds TESLR.DAT.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +25,25 @@ inline std::optional<std::filesystem::path> fakeTimeLibrary() {
   const std::string library = TESSELOR_FAKETIME_LIBRARY;
   if (library.empty() || !std::filesystem::exists(library)) return std::nullopt;
   return library;
+}
+
+// The options with the game's clocks under libfaketime (when it is installed),
+// as FAKETIME gives them: "@2026-01-01 12:00:00" to start at that time, "+0 x10"
+// to run ten times as fast. Both clocks are faked alike: libfaketime turns the
+// pauses' absolute monotonic deadlines into nothing when only the wall clock is
+// faked, or frozen.
+inline SessionOptions underFakeTime(SessionOptions options, const std::string& fakeTime) {
+  const auto library = fakeTimeLibrary();
+  if (!library) return options;
+  const char* asan = getenv("ASAN_OPTIONS");
+  options.environment.insert(
+      options.environment.end(),
+      {{"LD_PRELOAD", library->string()},
+       {"FAKETIME", fakeTime},
+       {"FAKETIME_DONT_FAKE_MONOTONIC", "0"},
+       {"TZ", "UTC"},
+       {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}});
+  return options;
 }
 
 // The game with the built TESLR.DAT beside it (when the build has made it).

@@ -70,17 +70,7 @@ std::string fakeStart(const TimeOfDay& time) {
 class TitleColours : public GameTest, public testing::WithParamInterface<TimeOfDay> {
  protected:
   SessionOptions underFakeTime() {
-    SessionOptions options = gameOptions();
-    // Both clocks faked alike: libfaketime turns the pauses' absolute monotonic
-    // deadlines into nothing when only the wall clock is faked, or frozen.
-    options.environment = {{"LD_PRELOAD", fakeTimeLibrary()->string()},
-                           {"FAKETIME", fakeStart(GetParam())},
-                           {"FAKETIME_DONT_FAKE_MONOTONIC", "0"},
-                           {"TZ", "UTC"}};
-    const char* asan = getenv("ASAN_OPTIONS");
-    options.environment.emplace_back("ASAN_OPTIONS",
-                                     std::string(asan ? asan : "") + ":verify_asan_link_order=0");
-    return options;
+    return e2e::underFakeTime(gameOptions(), fakeStart(GetParam()));
   }
 };
 
