@@ -1,18 +1,26 @@
 // tesselor_bench: whole-process figures of the real game, played in a
-// pseudo-terminal of 80 x 25 with 256 colours, each printed beside its goal.
-// Exits 1 when a goal is missed.
+// pseudo-terminal of 80 x 25 (and 40 x 25) with 256 colours, each printed beside
+// its goal and, when greed is installed, beside the same figure for greed played
+// in the same harness, with the ratio of the two. Exits 1 when a goal is missed.
 //
-// usage: tesselor_bench GAME TESLR.DAT
+// usage: tesselor_bench GAME TESLR.DAT [--greed PATH] [--test-command SECONDS CORES]
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "game_screens.h"
+#include "greed_moves.h"
 #include "process_stats.h"
+#include "syscall_counter.h"
 #include "terminal_session.h"
 
 namespace tesselor::bench {
@@ -23,44 +31,63 @@ using Clock = TerminalSession::Clock;
 using namespace std::chrono_literals;
 
 constexpr auto kIdleTime = 10s;
-constexpr auto kPause = 50ms;  // the pause between a move's two frames
-constexpr int kFirstFrameRuns = 5;
-constexpr int kMoveCycles = 6;  // up, right, down, left: back where it started, no bump
+constexpr int kStarts = 15;       // of each game, interleaved
+constexpr int kMoves = 24;        // timed, after one move to warm up
+constexpr int kTracedMoves = 12;  // with the system calls counted
 constexpr auto kMoveSettled = 150ms;
 
-struct Figure {
+// One game as the bench drives it.
+struct Subject {
   std::string name;
-  double value;
-  std::string unit;
-  double goal;
-  bool atMost;  // the goal is "<=" rather than "<"
-  std::string detail;
-  bool met() const { return atMost ? value <= goal : value < goal; }
-};
-
-struct Paths {
-  std::string game;
-  std::string quiltData;
-};
-
-e2e::SessionOptions sessionOptions(const Paths& paths) {
   e2e::SessionOptions options;
-  options.program = paths.game;
-  options.copyFiles.push_back(paths.quiltData);
-  if (const char* driver = getenv("SDL_AUDIODRIVER"))
-    options.environment = {{"SDL_AUDIODRIVER", driver}};
-  for (const char* name : {"XDG_RUNTIME_DIR", "PULSE_SERVER"})
-    if (const char* value = getenv(name)) options.environment.emplace_back(name, value);
-  return options;
+  std::function<bool(const TerminalSession&)> firstFrameShown;
+  std::function<bool(TerminalSession&)> startPlaying;
+  // Types the keys of move number `move`; false when the game cannot go on.
+  std::function<bool(TerminalSession&, int move)> move;
+  std::chrono::milliseconds pause{0};  // between a move's frames
+};
+
+Subject tesselor(const std::string& game, const std::string& quiltData, int columns) {
+  Subject subject;
+  subject.name = "TESSELOR";
+  subject.options.program = game;
+  subject.options.columns = columns;
+  subject.options.copyFiles.push_back(quiltData);
+  for (const char* name : {"SDL_AUDIODRIVER", "XDG_RUNTIME_DIR", "PULSE_SERVER"})
+    if (const char* value = getenv(name)) subject.options.environment.emplace_back(name, value);
+  // The title's first frame: the splash, the frame and all 36 blocks.
+  subject.firstFrameShown = [](const TerminalSession& s) {
+    return s.model().cellColour(18, 25) > 0;
+  };
+  subject.startPlaying = [](TerminalSession& s) { return e2e::startPlaying(s); };
+  // Up, right, down, left: back where it started, never a bump.
+  subject.move = [](TerminalSession& s, int move) {
+    static constexpr e2e::ArrowKey kCycle[] = {e2e::ArrowKey::Up, e2e::ArrowKey::Right,
+                                               e2e::ArrowKey::Down, e2e::ArrowKey::Left};
+    if (e2e::quiltPromptShown(s)) return false;  // a chance match ended the quilt
+    s.press(kCycle[move % 4]);
+    return true;
+  };
+  subject.pause = 50ms;
+  return subject;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
+Subject greed(const std::string& program) {
+  Subject subject;
+  subject.name = "greed";
+  subject.options.program = program;
+  subject.firstFrameShown = [](const TerminalSession& s) {
+    return s.terminal().contains("Greed v") && s.terminal().contains("@");
+  };
+  subject.startPlaying = [subject](TerminalSession& s) {
+    return s.waitFor([&] { return subject.firstFrameShown(s); });
+  };
+  subject.move = [](TerminalSession& s, int) {
+    const auto key = greedMove(s.terminal());
+    if (key) s.type(std::string(1, *key));
+    return key.has_value();
+  };
+  return subject;
 }
 
 [[noreturn]] void giveUp(const std::string& why, const TerminalSession& session) {
@@ -68,142 +95,231 @@ double milliseconds(Clock::duration d) {
   std::exit(2);
 }
 
-// CPU the process has used when the title's first frame (splash, frame and all
-// 36 blocks) is on the terminal; the game then sleeps in its first pause.
-Figure firstFrameCpu(const Paths& paths) {
-  std::vector<double> runs;
-  for (int run = 0; run < kFirstFrameRuns; ++run) {
-    TerminalSession session(sessionOptions(paths));
-    if (!session.waitFor([&] { return session.model().cellColour(18, 25) > 0; }))
-      giveUp("the title's blocks never came", session);
-    runs.push_back(cpuSeconds(session.pid()).value_or(0) * 1000);
-  }
-  const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
-  return {"CPU time to the first title frame",
-          median(runs),
-          "ms",
-          20,
-          false,
-          "median of " + std::to_string(kFirstFrameRuns) + ", " +
-              std::to_string(*low).substr(0, 5) + " to " + std::to_string(*high).substr(0, 5)};
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Which threads used the CPU between two readings, in milliseconds.
-std::string threadShares(const std::vector<ThreadCpu>& before,
-                         const std::vector<ThreadCpu>& after) {
-  std::string shares;
-  for (const ThreadCpu& thread : after) {
-    double earlier = 0;
-    for (const ThreadCpu& old : before)
-      if (old.name == thread.name) earlier = old.seconds;
-    shares +=
-        ", " + thread.name + " " + std::to_string(int((thread.seconds - earlier) * 1000)) + " ms";
-  }
-  return shares;
+std::string fixed(double value, int decimals = 2) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
-Figure idleCpu(TerminalSession& session) {
-  const auto threadsBefore = threadCpu(session.pid());
+struct Starts {
+  std::vector<double> cpuMs, bytes;
+};
+
+void start(const Subject& subject, Starts& starts) {
+  TerminalSession session(subject.options);
+  if (!session.waitFor([&] { return subject.firstFrameShown(session); }))
+    giveUp(subject.name + "'s first frame never came", session);
+  starts.cpuMs.push_back(cpuSeconds(session.pid()).value_or(0) * 1000);
+  starts.bytes.push_back(static_cast<double>(session.bytesWritten()));
+}
+
+struct Moves {
+  std::vector<double> bytes;
+  std::vector<double> lateness;  // ms beyond the pause, key to the last byte
+  double cpuMs = 0;              // per move
+  double firstBytes = 0;         // the warm-up move
+};
+
+// One move: its keys, then everything it draws until kMoveSettled of quiet.
+bool playMove(TerminalSession& session, const Subject& subject, int move, Moves& moves) {
+  const std::size_t before = session.bytesWritten();
+  const auto pressed = Clock::now();
+  if (!subject.move(session, move)) return false;
+  if (!session.waitFor([&] { return session.bytesWritten() > before; }, 1s))
+    giveUp("a move drew nothing", session);
+  session.waitForQuiet(kMoveSettled);
+  moves.bytes.push_back(static_cast<double>(session.bytesWritten() - before));
+  moves.lateness.push_back(milliseconds(session.lastOutputTime() - pressed - subject.pause));
+  return true;
+}
+
+Moves playMoves(TerminalSession& session, const Subject& subject) {
+  Moves warmUp;
+  if (!playMove(session, subject, 0, warmUp)) giveUp("no first move", session);
+  Moves moves;
+  moves.firstBytes = warmUp.bytes.front();
+  const double cpuBefore = cpuSeconds(session.pid()).value_or(0);
+  int move = 1;
+  while (move <= kMoves && playMove(session, subject, move, moves)) ++move;
+  if (moves.bytes.size() < 4) giveUp("too few moves before the game ended", session);
+  moves.cpuMs =
+      (cpuSeconds(session.pid()).value_or(0) - cpuBefore) * 1000 / double(moves.bytes.size());
+  return moves;
+}
+
+struct Traced {
+  int moves = 0;
+  double perMove = 0;
+  std::string breakdown;
+};
+
+// In a session of its own, after a move to warm up, so that no game runs out
+// of moves on the way.
+Traced tracedMoves(const Subject& subject) {
+  TerminalSession session(subject.options);
+  if (!subject.startPlaying(session)) giveUp(subject.name + " never came to play", session);
+  Moves moves;
+  if (!playMove(session, subject, 0, moves)) giveUp("no first move", session);
+  SyscallCounter counter(session.pid());
+  moves = {};
+  for (int move = 1; move <= kTracedMoves; ++move)
+    if (!playMove(session, subject, move, moves)) break;
+  if (!counter.stop()) giveUp("the game could not be traced", session);
+  if (moves.bytes.empty()) giveUp("no move to trace", session);
+  const int count = static_cast<int>(moves.bytes.size());
+  return {count, double(counter.total()) / count, counter.breakdown()};
+}
+
+double idleCpuPercent(TerminalSession& session, std::string& detail) {
   const double before = cpuSeconds(session.pid()).value_or(0);
   const std::size_t bytes = session.bytesWritten();
   const auto start = Clock::now();
   while (Clock::now() - start < kIdleTime) session.pump(100ms);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double used = cpuSeconds(session.pid()).value_or(0) - before;
-  return {"CPU while waiting at the play screen",
-          used / seconds * 100,
-          "% of a core",
-          0.1,
-          false,
-          std::to_string(used * 1000).substr(0, 5) + " ms in " +
-              std::to_string(seconds).substr(0, 4) + " s, " +
-              std::to_string(session.bytesWritten() - bytes) + " bytes written" +
-              threadShares(threadsBefore, threadCpu(session.pid()))};
+  detail = fixed(used * 1000, 3) + " ms in " + fixed(seconds, 1) + " s, " +
+           std::to_string(session.bytesWritten() - bytes) + " bytes written";
+  return used / seconds * 100;
 }
 
-struct MoveFigures {
-  std::vector<double> bytes;
-  std::vector<double> lateness;  // ms beyond the pause, key to the last frame's last byte
+// Everything one game gives in a session of play.
+struct Play {
+  Moves moves;
+  Traced traced;
+  double peakMiB = 0;
+  std::string audio;
+  std::optional<double> idlePercent;
+  std::string idleDetail;
 };
 
-MoveFigures playMoves(TerminalSession& session) {
-  static constexpr e2e::ArrowKey kCycle[] = {e2e::ArrowKey::Up, e2e::ArrowKey::Right,
-                                             e2e::ArrowKey::Down, e2e::ArrowKey::Left};
-  MoveFigures figures;
-  for (int move = 0; move < 4 * kMoveCycles; ++move) {
-    const std::size_t before = session.bytesWritten();
-    const auto pressed = Clock::now();
-    session.press(kCycle[move % 4]);
-    if (!session.waitFor([&] { return session.bytesWritten() > before; }, 1s))
-      giveUp("a move drew nothing", session);
-    session.waitForQuiet(kMoveSettled);
-    if (e2e::quiltPromptShown(session)) break;  // a chance match ends the quilt
-    figures.bytes.push_back(static_cast<double>(session.bytesWritten() - before));
-    figures.lateness.push_back(milliseconds(session.lastOutputTime() - pressed - kPause));
-  }
-  if (figures.bytes.size() < 2) giveUp("too few moves before the quilt ended", session);
-  return figures;
-}
-
 std::string audioNote(pid_t pid) {
-  const auto names = threadNames(pid);
-  const bool audio = std::any_of(names.begin(), names.end(),
-                                 [](const std::string& n) { return n.rfind("SDLAudio", 0) == 0; });
-  const char* driver = getenv("SDL_AUDIODRIVER");
-  return std::string("audio driver ") + (driver ? driver : "dummy") +
-         (audio ? ", device open" : ", NO audio device open");
+  for (const std::string& name : threadNames(pid))
+    if (name.rfind("SDLAudio", 0) == 0) return "an audio device open";
+  return "no audio device open";
 }
 
-std::vector<Figure> playSession(const Paths& paths) {
-  TerminalSession session(sessionOptions(paths));
-  if (!e2e::startPlaying(session)) giveUp("the play screen never came", session);
+Play play(const Subject& subject, bool withIdle) {
+  TerminalSession session(subject.options);
+  if (!subject.startPlaying(session)) giveUp(subject.name + " never came to play", session);
   session.waitForQuiet(300ms);
-  std::vector<Figure> figures = {idleCpu(session)};
+  Play play;
+  if (withIdle) play.idlePercent = idleCpuPercent(session, play.idleDetail);
+  play.moves = playMoves(session, subject);
+  play.peakMiB = peakResidentKiB(session.pid()).value_or(0) / 1024.0;
+  play.audio = audioNote(session.pid());
+  play.traced = tracedMoves(subject);
+  return play;
+}
 
-  const MoveFigures moves = playMoves(session);
-  // The first move also blanks the instruction line; the others are plain moves.
-  const std::vector<double> plain(moves.bytes.begin() + 1, moves.bytes.end());
-  figures.push_back({"bytes written per move, both frames", median(plain), "bytes", 300, true,
-                     "median of " + std::to_string(plain.size()) + ", max " +
-                         std::to_string(int(*std::max_element(plain.begin(), plain.end()))) +
-                         ", first move " + std::to_string(int(moves.bytes.front()))});
-  figures.push_back(
-      {"key to the move's last frame, beyond the pause", median(moves.lateness), "ms", 1, true,
-       "median of " + std::to_string(moves.lateness.size()) + ", max " +
-           std::to_string(*std::max_element(moves.lateness.begin(), moves.lateness.end()))
-               .substr(0, 5)});
+double mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / double(values.size());
+}
 
-  const long peak = peakResidentKiB(session.pid()).value_or(0);
-  figures.push_back(
-      {"peak resident memory (VmHWM)", peak / 1024.0, "MiB", 16, false, audioNote(session.pid())});
-  session.type("q");
-  if (session.waitFor([&] { return e2e::showsText(session, 18, 8, e2e::kExitPrompt); }))
-    session.type(" ");
-  session.waitForExit();
+std::string spread(const std::vector<double>& values, int decimals) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return "median of " + std::to_string(values.size()) + ", " + fixed(*low, decimals) + " to " +
+         fixed(*high, decimals);
+}
+
+struct Options {
+  std::string game, quiltData;
+  std::optional<std::string> greed;
+  std::optional<double> testSeconds;
+  int testCores = 0;
+};
+
+std::vector<Figure> measure(const Options& options) {
+  const Subject game = tesselor(options.game, options.quiltData, 80);
+  const std::optional<Subject> reference =
+      options.greed ? std::optional<Subject>(greed(*options.greed)) : std::nullopt;
+
+  Starts gameStarts, referenceStarts;
+  for (int run = 0; run < kStarts; ++run) {
+    start(game, gameStarts);
+    if (reference) start(*reference, referenceStarts);
+  }
+  const Play wide = play(game, true);
+  const Play narrow = play(tesselor(options.game, options.quiltData, 40), false);
+  std::optional<Play> other;
+  if (reference) other = play(*reference, false);
+  auto ref = [&](auto pick) -> std::optional<double> {
+    return other ? std::optional<double>(pick(*other)) : std::nullopt;
+  };
+  auto startRef = [&](const std::vector<double>& values,
+                      double scale = 1) -> std::optional<double> {
+    return reference ? std::optional<double>(median(values) / scale) : std::nullopt;
+  };
+
+  std::vector<Figure> figures;
+  figures.push_back({"bytes per move (both frames), 80 columns", median(wide.moves.bytes), "bytes",
+                     120,
+                     spread(wide.moves.bytes, 0) + ", mean " + fixed(mean(wide.moves.bytes), 0) +
+                         ", first move " + fixed(wide.moves.firstBytes, 0),
+                     ref([](const Play& p) { return median(p.moves.bytes); })});
+  figures.push_back({"bytes per move (both frames), 40 columns", median(narrow.moves.bytes),
+                     "bytes", 110,
+                     spread(narrow.moves.bytes, 0) + ", mean " + fixed(mean(narrow.moves.bytes), 0),
+                     std::nullopt});
+  figures.push_back({"first title frame", median(gameStarts.bytes) / 1000, "KB", 4,
+                     spread(gameStarts.bytes, 0) + " bytes",
+                     startRef(referenceStarts.bytes, 1000)});
+  figures.push_back({"CPU to the first title frame", median(gameStarts.cpuMs), "ms", 6,
+                     spread(gameStarts.cpuMs, 2), startRef(referenceStarts.cpuMs)});
+  figures.push_back({"CPU per move", wide.moves.cpuMs, "ms", 0.15,
+                     "over " + std::to_string(wide.moves.bytes.size()) + " moves",
+                     ref([](const Play& p) { return p.moves.cpuMs; })});
+  figures.push_back({"system calls per move", wide.traced.perMove, "calls", 8,
+                     wide.traced.breakdown + " in " + std::to_string(wide.traced.moves) + " moves",
+                     ref([](const Play& p) { return p.traced.perMove; })});
+  figures.push_back({"key to the last byte, beyond the pause", median(wide.moves.lateness), "ms",
+                     0.3, spread(wide.moves.lateness, 3),
+                     ref([](const Play& p) { return median(p.moves.lateness); })});
+  figures.push_back({"peak resident memory at play, no tone yet", wide.peakMiB, "MiB", 4,
+                     "VmHWM, " + wide.audio, ref([](const Play& p) { return p.peakMiB; })});
+  figures.push_back({"CPU while waiting at the play screen", *wide.idlePercent, "% core", 0.1,
+                     wide.idleDetail, std::nullopt});
+  if (options.testSeconds)
+    figures.push_back(
+        {"test command (scripts/test) wall time", *options.testSeconds, "s", 120,
+         "from a fresh copy of the tree, " + std::to_string(options.testCores) + " cores",
+         std::nullopt});
   return figures;
 }
 
-bool report(const std::vector<Figure>& figures) {
-  bool all = true;
-  for (const Figure& f : figures) {
-    std::printf("%-48s %9.3f %-12s goal %s %g  %-6s (%s)\n", f.name.c_str(), f.value,
-                f.unit.c_str(), f.atMost ? "<=" : "<", f.goal, f.met() ? "met" : "MISSED",
-                f.detail.c_str());
-    all = all && f.met();
+std::optional<Options> parse(int argc, char** argv) {
+  if (argc < 3) return std::nullopt;
+  Options options;
+  options.game = argv[1];
+  options.quiltData = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--greed") == 0 && i + 1 < argc) {
+      options.greed = argv[++i];
+    } else if (std::strcmp(argv[i], "--test-command") == 0 && i + 2 < argc) {
+      options.testSeconds = std::atof(argv[++i]);
+      options.testCores = std::atoi(argv[++i]);
+    } else {
+      return std::nullopt;
+    }
   }
-  return all;
+  return options;
 }
 
 }  // namespace
 }  // namespace tesselor::bench
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: tesselor_bench GAME TESLR.DAT\n";
+  const auto options = tesselor::bench::parse(argc, argv);
+  if (!options) {
+    std::cerr << "usage: tesselor_bench GAME TESLR.DAT [--greed PATH] [--test-command SECONDS "
+                 "CORES]\n";
     return 2;
   }
-  const tesselor::bench::Paths paths{argv[1], argv[2]};
-  std::vector<tesselor::bench::Figure> figures = {tesselor::bench::firstFrameCpu(paths)};
-  for (auto& figure : tesselor::bench::playSession(paths)) figures.push_back(figure);
-  return tesselor::bench::report(figures) ? 0 : 1;
+  const auto figures = tesselor::bench::measure(*options);
+  return tesselor::bench::report(figures, options->greed ? "greed" : "") ? 0 : 1;
 }
