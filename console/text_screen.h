@@ -1,7 +1,7 @@
 // TextScreen: the 25-row colour character screen the whole game draws on. It is
 // the single source of truth for what is on screen; the host terminal only
 // mirrors it. Owns the cells, the cursor (with its line-full state), the current
-// colours, the text window (rows 1-24) and the two number forms.
+// colours and the text window (rows 1-24).
 #pragma once
 
 #include <cstdint>
@@ -81,10 +81,5 @@ class TextScreen {
   std::uint64_t version_ = 0;
   WidthCheck widthCheck_;
 };
-
-// " 5 ", "-12 ", " .5 ", " 1E-08 ": the plain number form, shared with the file writer.
-std::string plainNumberForm(float value);
-// "###" / "####" right-aligned, "%" before a form up to 4 characters too wide.
-std::string formattedNumberForm(std::string_view format, float value);
 
 }  // namespace tesselor

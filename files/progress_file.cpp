@@ -130,7 +130,7 @@ bool isPlayable(const SavedGame& saved) {
   return true;
 }
 
-std::optional<SavedGame> readProgressHeader(FileChannels& files) {
+std::optional<SavedGame> readSavedGame(FileChannels& files) {
   files.openForInput(kProgressName, kQuiltSource);
   std::optional<ProgressNumbers> numbers = readAllNumbers(files);
   if (!numbers) return std::nullopt;

@@ -6,7 +6,8 @@
 #include "game/exit_screen.h"
 #include "game/flow.h"
 #include "game/mixing.h"
-#include "game/moves.h"
+#include "game/move_loop.h"
+#include "game/prepare_play.h"
 #include "game/quilt_display.h"
 #include "game/title_sequence.h"
 
@@ -39,7 +40,7 @@ Step GameFlow::startUp() {
   installRoute(FailureRoute::ProgressFile);
   // A missing save raises a failure and goes to the route; a damaged one is
   // left alone and the game starts anew, just the same.
-  resumed_ = readProgressHeader(console_.files);
+  resumed_ = readSavedGame(console_.files);
   if (!resumed_) return Step::OpenQuiltData;
   state_.quiltNumber = resumed_->quiltNumber;
   state_.quiltPoints = resumed_->quiltPoints;

@@ -1,5 +1,6 @@
 // checkMatch: whether the board equals the target everywhere outside the open patch.
-#include "game/completion.h"
+#include "game/match_check.h"
+
 #include "game/quilt_display.h"
 
 namespace tesselor {

@@ -1,5 +1,7 @@
 // The move loop: the keys of play in the order they are tested, and the sound
 // switch with its notice.
+#include "game/move_loop.h"
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "game/completion.h"
+#include "game/match_check.h"
 #include "game/quilt_display.h"
 
 namespace tesselor {

@@ -1,5 +1,7 @@
 // The start of play: the board on screen, the spare patch taken out and shown,
 // and the open patch blacked out, for a new quilt or one resumed from a save.
+#include "game/prepare_play.h"
+
 #include <stdexcept>
 
 #include "files/saved_game.h"

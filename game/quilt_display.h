@@ -7,8 +7,6 @@
 
 namespace tesselor {
 
-struct SavedGame;
-
 // Play-screen places that the moves and the completion of a quilt also write at.
 inline constexpr int kPlayColumns = 40;
 inline constexpr int kPictureOriginRow = 6;
@@ -35,9 +33,5 @@ void showMixingCaption(TextScreen& screen);
 void showPlayInstructions(TextScreen& screen);
 void drawSparePatch(TextScreen& screen, const SpareColours& spare);
 void drawOpenPatch(TextScreen& screen, const GameState& state);
-
-// The start of play. For a resumed quilt (resumePending 1) the board, the open
-// patch and the spare patch come from `resumed`, which must then be given.
-void preparePlay(Console& console, GameState& state, const SavedGame* resumed);
 
 }  // namespace tesselor

@@ -19,8 +19,8 @@
 
 #include "console/failure.h"
 #include "console/file_channels.h"
-#include "console/file_host.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_file_host.h"
 
 namespace tesselor {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/move_loop.h"
 #include "tests/game/play_screen_fixture.h"
 
 namespace tesselor::testing {

@@ -10,6 +10,7 @@
 #include "console/failure.h"
 #include "files/saved_game.h"
 #include "game/mixing.h"
+#include "game/prepare_play.h"
 #include "tests/game/play_screen_fixture.h"
 
 namespace tesselor::testing {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/file_channels.h"
-#include "console/file_host.h"
+#include "tests/support/memory_file_host.h"
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/speaker.h"
