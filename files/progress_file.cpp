@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "console/failure.h"
-#include "game/step.h"
+#include "game/board.h"
 
 namespace tesselor {
 
@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kMaxQuiltNumber = 50;
 constexpr int kMaxColour = 15;
-constexpr int kMaxPatchPosition = kGridSize - 1;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 
@@ -23,10 +22,6 @@ bool isWhole(float value) {
 
 bool isColour(int value) {
   return value >= 0 && value <= kMaxColour;
-}
-
-bool isPatchPosition(int value) {
-  return value >= 1 && value <= kMaxPatchPosition && value % 2 == 1;
 }
 
 bool allColours(const ColourGrid& grid) {
@@ -122,12 +117,7 @@ bool isPlayable(const SavedGame& saved) {
   for (int colour : saved.spareColours) {
     if (!isColour(colour)) return false;
   }
-  for (int row = saved.openRow; row <= saved.openRow + 1; ++row) {
-    for (int column = saved.openCol; column <= saved.openCol + 1; ++column) {
-      if (saved.board.at(row, column) != 0) return false;
-    }
-  }
-  return true;
+  return readPatch(saved.board, {saved.openRow, saved.openCol}) == SpareColours{};
 }
 
 std::optional<SavedGame> readSavedGame(FileChannels& files) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/board.h"
 #include "game/quilt_display.h"
 
 namespace tesselor {
@@ -32,7 +33,7 @@ constexpr int kInsideBottom = kPictureOriginRow + kGridSize;
 
 void putSpareBack(TextScreen& screen, GameState& state) {
   drawSparePatch(screen, SpareColours{});
-  placePatch(state.board, state.openRow, state.openCol, state.spareColours);
+  placePatch(state.board, openPatchOf(state), state.spareColours);
   drawOpenPatch(screen, state);
 }
 

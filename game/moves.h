@@ -1,12 +1,11 @@
 // One move of the open patch: the edge bump, or the slide with its two frames.
 #pragma once
 
+#include "game/board.h"
 #include "game/console.h"
 #include "game/game_state.h"
 
 namespace tesselor {
-
-enum class Direction { Up, Down, Left, Right };
 
 // One move or the edge bump; true when the move ends in a full match.
 bool moveOpenPatch(Console& console, GameState& state, Direction direction);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "files/saved_game.h"
+#include "game/board.h"
 #include "game/quilt_display.h"
 
 namespace tesselor {
@@ -22,22 +23,6 @@ void drawStartingBoard(TextScreen& screen, GameState& state, const SavedGame* re
   }
 }
 
-SpareColours takeOutSpare(const GameState& state) {
-  const int r = state.openRow;
-  const int c = state.openCol;
-  return {state.board.at(r, c), state.board.at(r, c + 1), state.board.at(r + 1, c),
-          state.board.at(r + 1, c + 1)};
-}
-
-void clearOpenPatch(GameState& state) {
-  const int r = state.openRow;
-  const int c = state.openCol;
-  state.board.at(r, c) = 0;
-  state.board.at(r, c + 1) = 0;
-  state.board.at(r + 1, c) = 0;
-  state.board.at(r + 1, c + 1) = 0;
-}
-
 }  // namespace
 
 void preparePlay(Console& console, GameState& state, const SavedGame* resumed) {
@@ -51,9 +36,9 @@ void preparePlay(Console& console, GameState& state, const SavedGame* resumed) {
   }
   console.pauses.longPause();
   showPlayInstructions(console.screen);
-  if (!resuming) state.spareColours = takeOutSpare(state);
+  if (!resuming) state.spareColours = readPatch(state.board, openPatchOf(state));
   drawSparePatch(console.screen, state.spareColours);
-  clearOpenPatch(state);
+  clearPatch(state.board, openPatchOf(state));
   drawOpenPatch(console.screen, state);
 }
 

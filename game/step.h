@@ -7,7 +7,4 @@ enum class Step { StartUp, OpenQuiltData, NextQuilt, SaveAndExit, End };
 
 enum class MoveLoopEnd { Quit, Match, Skip };
 
-inline constexpr int kQuiltSource = 1;     // channel the quilts are read from
-inline constexpr int kProgressOutput = 2;  // channel the save is written on
-
 }  // namespace tesselor
