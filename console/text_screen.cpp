@@ -11,9 +11,7 @@ namespace tesselor {
 
 namespace {
 
-constexpr int kNarrowWidth = 40;
-constexpr int kWideWidth = 80;
-constexpr Attribute kWidthSwitchBlank{7, 0, false};
+constexpr Attribute kWidthSwitchBlank{kLightGrey, kBlack, false};
 bool isScreenWidth(int columns) {
   return columns == kNarrowWidth || columns == kWideWidth;
 }
@@ -62,15 +60,20 @@ void TextScreen::locate(std::optional<int> row, std::optional<int> column,
 
 void TextScreen::setColours(std::optional<int> foreground, std::optional<int> background) {
   if (!foreground && !background) raiseFailure(kIllegalFunctionCall);
-  if (foreground && (*foreground < 0 || *foreground > 31)) raiseFailure(kIllegalFunctionCall);
-  if (background && (*background < 0 || *background > 15)) raiseFailure(kIllegalFunctionCall);
+  if (foreground && (*foreground < 0 || *foreground >= kBlink + kColourCount)) {
+    raiseFailure(kIllegalFunctionCall);
+  }
+  if (background && (*background < 0 || *background >= kColourCount)) {
+    raiseFailure(kIllegalFunctionCall);
+  }
   foreground_ = foreground.value_or(foreground_);
   background_ = background.value_or(background_);
 }
 
 Attribute TextScreen::currentAttribute() const {
-  return Attribute{static_cast<std::uint8_t>(foreground_ % 16),
-                   static_cast<std::uint8_t>(background_ % 8), foreground_ >= 16};
+  return Attribute{static_cast<std::uint8_t>(foreground_ % kColourCount),
+                   static_cast<std::uint8_t>(background_ % kBackgroundCount),
+                   foreground_ >= kBlink};
 }
 
 void TextScreen::printText(std::string_view text, bool lineEnd) {

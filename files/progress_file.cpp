@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "console/colours.h"
 #include "console/failure.h"
 #include "game/board.h"
 
@@ -12,7 +13,7 @@ namespace tesselor {
 namespace {
 
 constexpr int kMaxQuiltNumber = 50;
-constexpr int kMaxColour = 15;
+constexpr int kMaxColour = kColourCount - 1;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 

@@ -1,5 +1,6 @@
 // The four steps of the game flow. Each returns the step to take next; none calls
 // another.
+#include "console/colours.h"
 #include "files/progress_file.h"
 #include "game/completion.h"
 #include "game/congratulations.h"
@@ -15,10 +16,6 @@ namespace tesselor {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kPlayWidth = 40;
-constexpr int kEndWidth = 80;
 constexpr int kPatchSize = 2;
 constexpr int kQuiltCount = 50;
 constexpr int kNewOpenRow = 11;
@@ -32,7 +29,7 @@ Step GameFlow::startUp() {
   screen.clearScreen();
   console_.random.seed(console_.clock());
   installRoute(FailureRoute::DisplayFailure);
-  screen.setWidth(kPlayWidth);
+  screen.setWidth(kNarrowWidth);
   state_.patchSize = kPatchSize;
   state_.soundOn = 1;
   runTitleSequence(console_);
@@ -121,7 +118,7 @@ Step GameFlow::saveAndExit() {
   showExitScreen(console_, savedReport());
   TextScreen& screen = console_.screen;
   screen.setColours(kLightGrey, kBlack);
-  screen.setWidth(kEndWidth);
+  screen.setWidth(kWideWidth);
   screen.clearScreen();
   return endProgram(kExitNormal);
 }

@@ -13,7 +13,7 @@
 
 int main() {
   using namespace tesselor;
-  TextScreen screen(80);
+  TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.
   host::HostTerminal terminal(screen);

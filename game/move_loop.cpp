@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "game/moves.h"
 #include "game/quilt_display.h"
 
@@ -58,10 +59,10 @@ void toggleSound(TextScreen& screen, GameState& state) {
   state.soundOn = state.soundOn == 1 ? 0 : 1;
   screen.locate(kNoticeRow, kNoticeColumn);
   if (state.soundOn == 0) {
-    screen.setColours(7, 0);
+    screen.setColours(kLightGrey, kBlack);
     screen.printText(kSoundOffNotice, false);
   } else {
-    screen.setColours(std::nullopt, 0);
+    screen.setColours(std::nullopt, kBlack);
     screen.printText(std::string(kSoundOffNotice.size(), ' '), false);
   }
 }

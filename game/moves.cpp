@@ -5,9 +5,11 @@
 #include <array>
 #include <cstddef>
 
+#include "console/colours.h"
 #include "game/board.h"
 #include "game/match_check.h"
 #include "game/quilt_display.h"
+#include "game/screen_shapes.h"
 
 namespace tesselor {
 
@@ -60,14 +62,15 @@ void drawFirstFrame(TextScreen& screen, const GameState& state, const Frame& fra
   const int r = state.openRow;
   const int c = state.openCol;
   for (const FrameCell& cell : frame) {
-    const int colour = cell.black ? 0 : state.board.at(r + cell.source.row, c + cell.source.column);
+    const int colour =
+        cell.black ? kBlack : state.board.at(r + cell.source.row, c + cell.source.column);
     drawBoardCell(screen, r + cell.place.row, c + cell.place.column, colour);
   }
 }
 
 // Clears the row of the previous result message and the first instruction line.
 void blankMessageRows(TextScreen& screen) {
-  screen.setColours(7, 0);
+  screen.setColours(kLightGrey, kBlack);
   for (int row : {kMessageRow, kFirstInstructionRow - 1, kFirstInstructionRow}) {
     writeBlanks(screen, row, 1, kPlayColumns);
   }

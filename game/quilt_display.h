@@ -8,7 +8,7 @@
 namespace tesselor {
 
 // Play-screen places that the moves and the completion of a quilt also write at.
-inline constexpr int kPlayColumns = 40;
+inline constexpr int kPlayColumns = kNarrowWidth;
 inline constexpr int kPictureOriginRow = 6;
 inline constexpr int kTargetOriginColumn = 5;
 inline constexpr int kBoardOriginColumn = 24;
@@ -17,9 +17,6 @@ inline constexpr int kSpareColumn = kBoardOriginColumn - 3;
 inline constexpr int kMessageRow = 3;
 inline constexpr int kFirstInstructionRow = 23;
 inline constexpr int kSecondInstructionRow = 25;
-
-// `count` blanks from (row, column) in the current colours, with no line end.
-void writeBlanks(TextScreen& screen, int row, int column, int count);
 
 void drawStatusLine(TextScreen& screen);
 void showQuiltNumber(TextScreen& screen, int quiltNumber);

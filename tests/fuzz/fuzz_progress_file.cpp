@@ -26,7 +26,6 @@
 #include "fuzz/fuzz_check.h"
 #include "game/flow.h"
 #include "game/game_state.h"
-#include "game/step.h"
 #include "tests/support/memory_file_host.h"
 #include "tests/support/test_console.h"
 

@@ -15,7 +15,6 @@
 #include "files/quilt_data_file.h"
 #include "fuzz/fuzz_check.h"
 #include "game/game_state.h"
-#include "game/step.h"
 #include "tests/support/memory_file_host.h"
 #include "tools/quilts/data_file_check.h"
 #include "tools/quilts/data_file_layout.h"
