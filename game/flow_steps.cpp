@@ -37,25 +37,32 @@ Step GameFlow::startUp() {
   installRoute(FailureRoute::ProgressFile);
   // A missing save raises a failure and goes to the route; a damaged one is
   // left alone and the game starts anew, just the same.
-  resumed_ = readSavedGame(console_.files);
-  if (!resumed_) return Step::OpenQuiltData;
-  state_.quiltNumber = resumed_->quiltNumber;
-  state_.quiltPoints = resumed_->quiltPoints;
-  state_.totalScore = resumed_->totalScore;
+  const std::optional<SavedGame> saved = readSavedGame(console_.files);
+  if (!saved) return Step::OpenQuiltData;
+  resumeFrom(*saved);
   showTotalScore(screen, state_.totalScore);
-  // nextQuilt adds the 1 back, so the resumed quilt shows its own number.
-  state_.quiltNumber -= 1;
-  state_.resumePending = 1;
   return Step::NextQuilt;
+}
+
+// The save's one hand-over: from here on the game state alone holds the resumed
+// quilt, and resumePending says that it is one.
+void GameFlow::resumeFrom(const SavedGame& saved) {
+  // nextQuilt adds the 1 back, so the resumed quilt shows its own number.
+  state_.quiltNumber = saved.quiltNumber - 1;
+  state_.quiltPoints = saved.quiltPoints;
+  state_.totalScore = saved.totalScore;
+  state_.target = saved.target;
+  state_.board = saved.board;
+  state_.openRow = saved.openRow;
+  state_.openCol = saved.openCol;
+  state_.spareColours = saved.spareColours;
+  state_.resumePending = 1;
 }
 
 Step GameFlow::openQuiltData() {
   installRoute(FailureRoute::QuiltData);
   quiltData_.open();
-  if (state_.resumePending == 1) {
-    quiltData_.skipPlayedQuilts(state_);
-    resumed_.reset();
-  }
+  if (state_.resumePending == 1) quiltData_.skipPlayedQuilts(state_);
   return Step::NextQuilt;
 }
 
@@ -68,7 +75,7 @@ Step GameFlow::nextQuilt() {
   }
   showQuiltNumber(screen, state_.quiltNumber);
   drawFrames(screen);
-  const bool resumed = state_.resumePending == 1 && resumed_;
+  const bool resumed = state_.resumePending == 1;
   if (!resumed) state_.quiltPoints = quiltData_.readPoints();
   showQuiltPoints(screen, state_.quiltPoints);
   loadTarget(resumed);
@@ -78,11 +85,12 @@ Step GameFlow::nextQuilt() {
     state_.openCol = kNewOpenCol;
     mixBoard(console_, state_);
   }
-  preparePlay(console_, state_, resumed ? &*resumed_ : nullptr);
+  preparePlay(console_, state_);
   return play();
 }
 
-// The target builds up on screen cell by cell, as each one is known.
+// The target builds up on screen cell by cell, as each one is read; a resumed
+// one, already in the game state, in the same order.
 void GameFlow::loadTarget(bool resumed) {
   TextScreen& screen = console_.screen;
   auto draw = [&screen](int row, int column, int colour) {
@@ -93,10 +101,8 @@ void GameFlow::loadTarget(bool resumed) {
     return;
   }
   for (int row = 1; row <= kGridSize; ++row) {
-    for (int column = 1; column <= kGridSize; ++column) {
-      state_.target.at(row, column) = resumed_->target.at(row, column);
+    for (int column = 1; column <= kGridSize; ++column)
       draw(row, column, state_.target.at(row, column));
-    }
   }
 }
 

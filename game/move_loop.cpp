@@ -41,12 +41,12 @@ MoveLoopEnd runMoveLoop(Console& console, GameState& state) {
   for (;;) {
     const std::string key = console.keyboard.nextKey();
     if (auto direction = arrowDirection(key)) {
-      if (moveOpenPatch(console, state, *direction)) return MoveLoopEnd::Match;
+      if (moveOpenPatch(console, state, *direction)) return MoveLoopEnd::Complete;
     } else if (isQuitKey(key)) {
       return MoveLoopEnd::Quit;
     } else if (key == ">") {
       state.skipRequested = 1;
-      return MoveLoopEnd::Skip;
+      return MoveLoopEnd::Complete;
     } else if (key == "S" || key == "s") {
       toggleSound(console.screen, state);
     } else if (state.soundOn == 1) {

@@ -8,8 +8,8 @@
 
 namespace tesselor {
 
-// Reads keys until a quit key (Quit), a match after a move (Match) or the skip
-// key (Skip, with skipRequested set to 1). Waits for keys without spinning.
+// Reads keys until a quit key (Quit), or a match after a move or the skip key
+// (Complete; the skip key sets skipRequested to 1). Waits for keys without spinning.
 MoveLoopEnd runMoveLoop(Console& console, GameState& state);
 
 void toggleSound(TextScreen& screen, GameState& state);

@@ -6,11 +6,9 @@
 
 namespace tesselor {
 
-struct SavedGame;
-
 // The board on screen, the spare patch taken out and shown, the open patch
 // blacked out. For a resumed quilt (resumePending 1) the board, the open patch
-// and the spare patch come from `resumed`, which must then be given.
-void preparePlay(Console& console, GameState& state, const SavedGame* resumed);
+// and the spare patch are the save's, and the spare is not taken out again.
+void preparePlay(Console& console, GameState& state);
 
 }  // namespace tesselor

@@ -5,6 +5,8 @@ namespace tesselor {
 
 enum class Step { StartUp, OpenQuiltData, NextQuilt, SaveAndExit, End };
 
-enum class MoveLoopEnd { Quit, Match, Skip };
+// Quit: a quit key, the save comes next. Complete: the quilt's completion comes
+// next, after a match or on the skip key, which skipRequested tells apart.
+enum class MoveLoopEnd { Quit, Complete };
 
 }  // namespace tesselor
