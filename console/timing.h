@@ -12,8 +12,8 @@ class Presenter;
 inline constexpr std::chrono::milliseconds kShortPause{50};
 inline constexpr std::chrono::milliseconds kLongPause{3 * kShortPause};
 
-// The monotonic clock the pauses and the speaker run on; tests give the speaker a
-// fake one.
+// A monotonic clock: the speaker's timing runs on one (tests give it a fake), and
+// sleepFor on the real one.
 class SpeakerClock {
  public:
   virtual ~SpeakerClock() = default;

@@ -101,8 +101,9 @@ void GameFlow::loadTarget(bool resumed) {
     return;
   }
   for (int row = 1; row <= kGridSize; ++row) {
-    for (int column = 1; column <= kGridSize; ++column)
+    for (int column = 1; column <= kGridSize; ++column) {
       draw(row, column, state_.target.at(row, column));
+    }
   }
 }
 
