@@ -234,26 +234,38 @@ struct Options {
   int testCores = 0;
 };
 
-std::vector<Figure> measure(const Options& options) {
+// Everything measured: the starts interleaved, then a session of play each.
+struct Runs {
+  Starts gameStarts, referenceStarts;
+  Play wide, narrow;  // TESSELOR at 80 and at 40 columns
+  std::optional<Play> reference;
+};
+
+Runs run(const Options& options) {
   const Subject game = tesselor(options.game, options.quiltData, 80);
   const std::optional<Subject> reference =
       options.greed ? std::optional<Subject>(greed(*options.greed)) : std::nullopt;
-
-  Starts gameStarts, referenceStarts;
+  Runs runs;
   for (int run = 0; run < kStarts; ++run) {
-    start(game, gameStarts);
-    if (reference) start(*reference, referenceStarts);
+    start(game, runs.gameStarts);
+    if (reference) start(*reference, runs.referenceStarts);
   }
-  const Play wide = play(game, true);
-  const Play narrow = play(tesselor(options.game, options.quiltData, 40), false);
-  std::optional<Play> other;
-  if (reference) other = play(*reference, false);
+  runs.wide = play(game, true);
+  runs.narrow = play(tesselor(options.game, options.quiltData, 40), false);
+  if (reference) runs.reference = play(*reference, false);
+  return runs;
+}
+
+std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
+  const Play& wide = runs.wide;
+  const Play& narrow = runs.narrow;
+  const Starts& gameStarts = runs.gameStarts;
   auto ref = [&](auto pick) -> std::optional<double> {
-    return other ? std::optional<double>(pick(*other)) : std::nullopt;
+    return runs.reference ? std::optional<double>(pick(*runs.reference)) : std::nullopt;
   };
-  auto startRef = [&](const std::vector<double>& values,
-                      double scale = 1) -> std::optional<double> {
-    return reference ? std::optional<double>(median(values) / scale) : std::nullopt;
+  auto startRef = [&](auto pick, double scale = 1) -> std::optional<double> {
+    if (!runs.reference) return std::nullopt;
+    return median(pick(runs.referenceStarts)) / scale;
   };
 
   std::vector<Figure> figures;
@@ -268,9 +280,10 @@ std::vector<Figure> measure(const Options& options) {
                      std::nullopt});
   figures.push_back({"first title frame", median(gameStarts.bytes) / 1000, "KB", 4,
                      spread(gameStarts.bytes, 0) + " bytes",
-                     startRef(referenceStarts.bytes, 1000)});
+                     startRef([](const Starts& s) { return s.bytes; }, 1000)});
   figures.push_back({"CPU to the first title frame", median(gameStarts.cpuMs), "ms", 6,
-                     spread(gameStarts.cpuMs, 2), startRef(referenceStarts.cpuMs)});
+                     spread(gameStarts.cpuMs, 2),
+                     startRef([](const Starts& s) { return s.cpuMs; })});
   figures.push_back({"CPU per move", wide.moves.cpuMs, "ms", 0.15,
                      "over " + std::to_string(wide.moves.bytes.size()) + " moves",
                      ref([](const Play& p) { return p.moves.cpuMs; })});
@@ -320,6 +333,6 @@ int main(int argc, char** argv) {
                  "CORES]\n";
     return 2;
   }
-  const auto figures = tesselor::bench::measure(*options);
+  const auto figures = tesselor::bench::figuresOf(tesselor::bench::run(*options), *options);
   return tesselor::bench::report(figures, options->greed ? "greed" : "") ? 0 : 1;
 }
