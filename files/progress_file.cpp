@@ -1,8 +1,11 @@
 // Reading and writing TESLR.PPT.
 #include "files/progress_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "console/failure.h"
 #include "game/step.h"
@@ -12,10 +15,13 @@ namespace tesselor {
 namespace {
 
 constexpr int kMaxQuiltNumber = 50;
-constexpr int kMaxColour = 15;
+constexpr int kMaxColour = 31;  // 16-31: the colours 0-15, blinking
+constexpr int kMostRefusedSaves = 99;
 constexpr int kMaxPatchPosition = kGridSize - 1;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
+constexpr std::size_t kPointsAt = 1;
+constexpr std::size_t kTotalAt = 2;
 
 bool isWhole(float value) {
   return std::isfinite(value) && std::nearbyint(value) == value;
@@ -27,6 +33,28 @@ bool isColour(int value) {
 
 bool isPatchPosition(int value) {
   return value >= 1 && value <= kMaxPatchPosition && value % 2 == 1;
+}
+
+// The 36 patches of a grid, each as its four colours, in sorted order: two grids
+// with equal lists are rearrangements of each other's patches.
+std::vector<SpareColours> sortedPatches(const ColourGrid& grid) {
+  std::vector<SpareColours> patches;
+  for (int row = 1; row <= kGridSize; row += 2) {
+    for (int column = 1; column <= kGridSize; column += 2) {
+      patches.push_back({grid.at(row, column), grid.at(row, column + 1), grid.at(row + 1, column),
+                         grid.at(row + 1, column + 1)});
+    }
+  }
+  std::sort(patches.begin(), patches.end());
+  return patches;
+}
+
+// Moves only slide patches, so a board that is not the target's patches (a save cut
+// short inside its last number, say) can never be finished.
+bool madeOfTargetPatches(const SavedGame& saved) {
+  ColourGrid filled = saved.board;
+  placePatch(filled, saved.openRow, saved.openCol, saved.spareColours);
+  return sortedPatches(filled) == sortedPatches(saved.target);
 }
 
 bool allColours(const ColourGrid& grid) {
@@ -99,24 +127,35 @@ void writeLines(FileChannels& files, const GameState& state) {
   }
 }
 
-// Cleaning up after a failed save must not hide the failure that caused it.
-void discardDraft(FileChannels& files) {
-  try {
-    files.closeChannel(kProgressOutput);
-  } catch (const RuntimeFailure&) {
+std::string refusedSaveName(int number) {
+  if (number == 1) return std::string(kRefusedSaveName);
+  return "TESLR" + std::to_string(number) + ".BAD";
+}
+
+void keepRefusedSave(FileChannels& files) {
+  for (int number = 1; number <= kMostRefusedSaves; ++number) {
+    if (files.moveAsideIfFree(kProgressName, refusedSaveName(number))) return;
   }
+  raiseFailure(kPathFileAccessError);
+}
+
+// Opened, and small enough to be a save; the channel is closed again if not.
+bool openSave(FileChannels& files) {
   try {
-    files.removeFile(kProgressDraftName);
-  } catch (const RuntimeFailure&) {
+    files.openForInput(kProgressName, kQuiltSource);
+    if (files.fileSize(kQuiltSource) <= kLargestSave) return true;
+  } catch (const RuntimeFailure& failure) {
+    if (failure.code() == kFileNotFound) throw;
   }
+  files.closeChannel(kQuiltSource);
+  return false;
 }
 
 }  // namespace
 
 bool isPlayable(const SavedGame& saved) {
   if (saved.quiltNumber < 1 || saved.quiltNumber > kMaxQuiltNumber) return false;
-  if (!(saved.quiltPoints >= 0)) return false;
-  if (!(saved.totalScore >= 0 && saved.totalScore <= kMaxTotalScore)) return false;
+  if (!std::isfinite(saved.quiltPoints) || !std::isfinite(saved.totalScore)) return false;
   if (!isPatchPosition(saved.openRow) || !isPatchPosition(saved.openCol)) return false;
   if (!allColours(saved.target) || !allColours(saved.board)) return false;
   for (int colour : saved.spareColours) {
@@ -127,30 +166,30 @@ bool isPlayable(const SavedGame& saved) {
       if (saved.board.at(row, column) != 0) return false;
     }
   }
-  return true;
+  return madeOfTargetPatches(saved);
 }
 
 std::optional<SavedGame> readProgressHeader(FileChannels& files) {
-  files.openForInput(kProgressName, kQuiltSource);
+  if (!openSave(files)) return std::nullopt;
   std::optional<ProgressNumbers> numbers = readAllNumbers(files);
   if (!numbers) return std::nullopt;
-  for (float number : *numbers) {
-    if (!isWhole(number)) return std::nullopt;
+  // Points and total are taken as they are; everything else counts or places.
+  for (std::size_t i = 0; i < numbers->size(); ++i) {
+    if (i != kPointsAt && i != kTotalAt && !isWhole((*numbers)[i])) return std::nullopt;
   }
   SavedGame saved = savedGameOf(*numbers);
   if (!isPlayable(saved)) return std::nullopt;
   return saved;
 }
 
-void writeProgress(FileChannels& files, const GameState& state) {
+void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave) {
   try {
-    files.openForOutput(kProgressDraftName, kProgressOutput);
+    files.openDraftForOutput(kProgressName, kProgressOutput);
     writeLines(files, state);
-    files.syncChannel(kProgressOutput);
-    files.closeChannel(kProgressOutput);
-    files.renameFile(kProgressDraftName, kProgressName);
+    if (keepOldSave) keepRefusedSave(files);
+    files.commitDraft(kProgressOutput);
   } catch (const RuntimeFailure&) {
-    discardDraft(files);
+    files.discardDraft(kProgressOutput);
     throw;
   }
 }

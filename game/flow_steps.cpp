@@ -37,10 +37,14 @@ Step GameFlow::startUp() {
   runTitleSequence(console_);
   drawStatusLine(screen);
   installRoute(FailureRoute::ProgressFile);
-  // A missing save raises a failure and goes to the route; a damaged one is
-  // left alone and the game starts anew, just the same.
+  // A missing save raises a failure and goes to the route; one that cannot be
+  // taken is left alone and the game starts anew, just the same, but it is kept
+  // aside before the first save goes over it.
   resumed_ = readProgressHeader(console_.files);
-  if (!resumed_) return Step::OpenQuiltData;
+  if (!resumed_) {
+    keepOldSave_ = true;
+    return Step::OpenQuiltData;
+  }
   state_.quiltNumber = resumed_->quiltNumber;
   state_.quiltPoints = resumed_->quiltPoints;
   state_.totalScore = resumed_->totalScore;
@@ -65,7 +69,9 @@ Step GameFlow::nextQuilt() {
   TextScreen& screen = console_.screen;
   state_.quiltNumber += 1;
   if (state_.quiltNumber > kQuiltCount) {
+    keepOnLeaving_ = KeepOnLeaving::FirstQuilt;
     showCongratulations(console_, state_);
+    keepOnLeaving_ = KeepOnLeaving::Nothing;
     return Step::OpenQuiltData;
   }
   showQuiltNumber(screen, state_.quiltNumber);
@@ -80,6 +86,7 @@ Step GameFlow::nextQuilt() {
     state_.openCol = kNewOpenCol;
     mixBoard(console_, state_);
   }
+  if (leaving_) return saveNewQuiltAndLeave();
   preparePlay(console_, state_, resumed ? &*resumed_ : nullptr);
   return play();
 }
@@ -103,11 +110,17 @@ void GameFlow::loadTarget(bool resumed) {
 }
 
 Step GameFlow::play() {
-  inPlay_ = true;
+  keepOnLeaving_ = KeepOnLeaving::QuiltInPlay;
   MoveLoopEnd end = runMoveLoop(console_, state_);
-  inPlay_ = false;
-  if (end == MoveLoopEnd::Quit) return Step::SaveAndExit;
-  return completeQuilt(console_, state_);
+  if (end == MoveLoopEnd::Quit) {
+    keepOnLeaving_ = KeepOnLeaving::Nothing;
+    return Step::SaveAndExit;
+  }
+  // Scored from here on: leaving now keeps the next quilt with the new total.
+  keepOnLeaving_ = KeepOnLeaving::NextQuilt;
+  Step next = completeQuilt(console_, state_);
+  keepOnLeaving_ = KeepOnLeaving::Nothing;
+  return next;
 }
 
 // A save that fails is reported on the exit screen itself; the old save is still

@@ -20,13 +20,6 @@ void drawStartingBoard(TextScreen& screen, GameState& state, const SavedGame* re
   }
 }
 
-SpareColours takeOutSpare(const GameState& state) {
-  const int r = state.openRow;
-  const int c = state.openCol;
-  return {state.board.at(r, c), state.board.at(r, c + 1), state.board.at(r + 1, c),
-          state.board.at(r + 1, c + 1)};
-}
-
 void clearOpenPatch(GameState& state) {
   const int r = state.openRow;
   const int c = state.openCol;
@@ -37,6 +30,14 @@ void clearOpenPatch(GameState& state) {
 }
 
 }  // namespace
+
+void takeOutSparePatch(GameState& state) {
+  const int r = state.openRow;
+  const int c = state.openCol;
+  state.spareColours = {state.board.at(r, c), state.board.at(r, c + 1), state.board.at(r + 1, c),
+                        state.board.at(r + 1, c + 1)};
+  clearOpenPatch(state);
+}
 
 void preparePlay(Console& console, GameState& state, const SavedGame* resumed) {
   const bool resuming = state.resumePending == 1;
@@ -49,9 +50,12 @@ void preparePlay(Console& console, GameState& state, const SavedGame* resumed) {
   }
   console.pauses.longPause();
   showPlayInstructions(console.screen);
-  if (!resuming) state.spareColours = takeOutSpare(state);
+  if (resuming) {
+    clearOpenPatch(state);
+  } else {
+    takeOutSparePatch(state);
+  }
   drawSparePatch(console.screen, state.spareColours);
-  clearOpenPatch(state);
   drawOpenPatch(console.screen, state);
 }
 

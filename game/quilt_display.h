@@ -36,6 +36,10 @@ void showPlayInstructions(TextScreen& screen);
 void drawSparePatch(TextScreen& screen, const SpareColours& spare);
 void drawOpenPatch(TextScreen& screen, const GameState& state);
 
+// What the start of play does to a new quilt's state: the spare patch is taken out
+// at the open patch, whose cells then hold 0.
+void takeOutSparePatch(GameState& state);
+
 // The start of play. For a resumed quilt (resumePending 1) the board, the open
 // patch and the spare patch come from `resumed`, which must then be given.
 void preparePlay(Console& console, GameState& state, const SavedGame* resumed);

@@ -126,6 +126,12 @@ std::vector<SpareColours> patchesOf(const ColourGrid& grid) {
   return patches;
 }
 
+ColourGrid withSpare(const ProgressRecord& record) {
+  ColourGrid board = record.board;
+  placePatch(board, record.openRow, record.openCol, record.spare);
+  return board;
+}
+
 ProgressRecord oneMoveFromDone(int quiltNumber, int points, int total, const ColourGrid& target) {
   ProgressRecord record;
   record.quiltNumber = quiltNumber;

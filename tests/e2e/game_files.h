@@ -48,6 +48,9 @@ std::optional<ProgressRecord> parseProgressFile(std::string_view text);
 // two grids with equal lists hold the same patches.
 std::vector<SpareColours> patchesOf(const ColourGrid& grid);
 
+// The record's board with its spare patch back in the hole.
+ColourGrid withSpare(const ProgressRecord& record);
+
 // A record one Up move from done: the hole at (11, 1), the patch above it holding
 // the target's bottom-left patch, and the spare the target's patch at (9, 1).
 ProgressRecord oneMoveFromDone(int quiltNumber, int points, int total, const ColourGrid& target);
