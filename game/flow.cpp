@@ -105,6 +105,9 @@ Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
   const KeepOnLeaving keep = keepOnLeaving_;
   keepOnLeaving_ = KeepOnLeaving::Nothing;
   switch (keep) {
+    case KeepOnLeaving::NewQuilt:
+      leaving_ = interrupt;
+      return saveNewQuiltAndLeave();
     case KeepOnLeaving::QuiltInPlay:
       saveQuiltInPlay();
       break;
@@ -121,7 +124,8 @@ Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
   return endProgram(exitStatusFor(interrupt));
 }
 
-// Reached with the next quilt loaded and mixed, once the player has left.
+// With a new quilt loaded and mixed, once the player has left: the start of play
+// would take the spare patch out (it waits before it does), and a quit key save it.
 Step GameFlow::saveNewQuiltAndLeave() {
   takeOutSparePatch(state_);
   saveQuiltInPlay();

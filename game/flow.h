@@ -28,6 +28,7 @@ enum class FailureRoute { None, DisplayFailure, ProgressFile, QuiltData };
 // What the game keeps when the player leaves without a quit key, by where it is.
 enum class KeepOnLeaving {
   Nothing,
+  NewQuilt,     // a new quilt mixed, before its play starts: that quilt
   QuiltInPlay,  // the move loop: that quilt, as it stands
   NextQuilt,    // a quilt done, at its Enter prompt: the next one, as Enter then Q
   FirstQuilt,   // the congratulations screen: quilt 1, as its key then Q

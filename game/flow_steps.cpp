@@ -87,6 +87,7 @@ Step GameFlow::nextQuilt() {
     mixBoard(console_, state_);
   }
   if (leaving_) return saveNewQuiltAndLeave();
+  if (!resumed) keepOnLeaving_ = KeepOnLeaving::NewQuilt;
   preparePlay(console_, state_, resumed ? &*resumed_ : nullptr);
   return play();
 }

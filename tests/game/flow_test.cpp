@@ -263,6 +263,28 @@ TEST_F(FlowTest, LeavingAfterAQuiltKeepsItsPointsWithTheNextQuilt) {
   }
 }
 
+// After Enter the next quilt is mixed and shown, with a pause before its play
+// starts: leaving in that pause keeps it, and the points, all the same.
+TEST_F(FlowTest, LeavingBeforeTheNextQuiltsPlayStartsKeepsItAndThePoints) {
+  dataFile(50);
+  saveFile(oneSlideFromDone(20, 130));
+  keys.type({kAnyKey, extendedKey(kScanRight), kEnterKey});
+  // The hang-up comes in the first long pause once every key is read.
+  Pauses interrupted{sc.base.presenter, [this](std::chrono::milliseconds d) {
+                       if (d == kLongPause && keys.keys.empty()) throw HostInterrupt{1};
+                     }};
+  Console console{screen,         sc.keyboard,      sc.base.speaker,    interrupted,
+                  sc.base.random, sc.base.channels, [] { return 0.0f; }};
+  EXPECT_EQ(runGame(console), kExitSignalBase + 1);
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 21);
+  EXPECT_EQ(saved->totalScore, 130 + fixturePoints(20));
+  EXPECT_EQ(saved->openRow, 11);
+  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(host.openCount(), 0);
+}
+
 TEST_F(FlowTest, ResumingAndQuittingAtOnceWritesTheSameFile) {
   dataFile(50);
   const std::string before = saveFile(savedFixtureState(33, 250, 1, 11));
