@@ -15,6 +15,7 @@ namespace tesselor::e2e {
 
 inline constexpr const char* kQuiltDataName = "TESLR.DAT";
 inline constexpr const char* kProgressName = "TESLR.PPT";
+inline constexpr const char* kRefusedName = "TESLR.BAD";  // a save the game could not take
 
 struct Quilt {
   int points = 0;
