@@ -24,7 +24,8 @@ constexpr char kLineFeed = '\n';
 constexpr char kEndOfData = 26;  // Ctrl-Z
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kBlockSize = 4096;
-// A real save is about 1 KiB and the quilt data file some 20 KiB.
+// No game file comes near a megabyte (a save is about 1 KiB, the quilt data some
+// 20 KiB): a read that goes past one is of something else, and may be cut short.
 constexpr std::size_t kLongReadBlocks = (1u << 20) / kBlockSize;
 
 // What was being done when the machine said no: a missing file is "not found" when

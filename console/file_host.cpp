@@ -153,9 +153,8 @@ int PosixFileHost::finalPath(const std::string& name, std::string& path) {
 // O_EXCL passes over any name that is taken, a player's file or a link alike.
 int PosixFileHost::createDraft(const std::string& beside, std::string& draft, int& handle) {
   if (!passesToSystem(beside)) return EINVAL;
-  static unsigned count = 0;
   for (int attempt = 0; attempt < kDraftAttempts; ++attempt) {
-    draft = beside + ".draft-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
+    draft = beside + ".draft-" + std::to_string(::getpid()) + "-" + std::to_string(++drafts_);
     const int fd = ::open(draft.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0) {
@@ -175,8 +174,10 @@ int PosixFileHost::rename(const std::string& from, const std::string& to) {
 // Where the file system cannot refuse to replace by itself, a look first does.
 int PosixFileHost::renameNoReplace(const std::string& from, const std::string& to) {
   if (!passesToSystem(from) || !passesToSystem(to)) return EINVAL;
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   struct stat info {};
   if (::lstat(to.c_str(), &info) == 0) return EEXIST;
   return rename(from, to);

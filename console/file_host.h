@@ -52,6 +52,9 @@ class PosixFileHost : public FileHost {
   int renameNoReplace(const std::string& from, const std::string& to) override;
   int remove(const std::string& name) override;
   std::vector<std::string> listNames() override;
+
+ private:
+  unsigned drafts_ = 0;  // drafts made so far, for their names
 };
 
 // Files held in memory, with faults that can be switched on per file name. A file
