@@ -216,11 +216,11 @@ TEST_F(FlowTest, MatchOnAResumedQuiltAddsItsPointsAndGoesOn) {
 struct PointsKeptCase {
   const char* name;
   int quilt;
-  float total;
+  int total;
   std::vector<std::string> keys;  // after the title; then the player leaves
   int signal;
   int savedQuilt;
-  float savedTotal;
+  int savedTotal;
 };
 
 // Leaving once a quilt is done keeps what it won: the save holds the quilt that Enter
