@@ -1,23 +1,21 @@
 // Reading and writing TESLR.PPT.
 #include "files/progress_file.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
-#include <vector>
 
+#include "console/colours.h"
 #include "console/failure.h"
-#include "game/step.h"
+#include "game/board.h"
 
 namespace tesselor {
 
 namespace {
 
 constexpr int kMaxQuiltNumber = 50;
-constexpr int kMaxColour = 31;  // 16-31: the colours 0-15, blinking
+constexpr int kMaxColour = kColourCount + kBlink - 1;  // 16-31: the colours 0-15, blinking
 constexpr int kMostRefusedSaves = 99;
-constexpr int kMaxPatchPosition = kGridSize - 1;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 constexpr std::size_t kPointsAt = 1;
@@ -31,29 +29,11 @@ bool isColour(int value) {
   return value >= 0 && value <= kMaxColour;
 }
 
-bool isPatchPosition(int value) {
-  return value >= 1 && value <= kMaxPatchPosition && value % 2 == 1;
-}
-
-// The 36 patches of a grid, each as its four colours, in sorted order: two grids
-// with equal lists are rearrangements of each other's patches.
-std::vector<SpareColours> sortedPatches(const ColourGrid& grid) {
-  std::vector<SpareColours> patches;
-  for (int row = 1; row <= kGridSize; row += 2) {
-    for (int column = 1; column <= kGridSize; column += 2) {
-      patches.push_back({grid.at(row, column), grid.at(row, column + 1), grid.at(row + 1, column),
-                         grid.at(row + 1, column + 1)});
-    }
-  }
-  std::sort(patches.begin(), patches.end());
-  return patches;
-}
-
 // Moves only slide patches, so a board that is not the target's patches (a save cut
 // short inside its last number, say) can never be finished.
 bool madeOfTargetPatches(const SavedGame& saved) {
   ColourGrid filled = saved.board;
-  placePatch(filled, saved.openRow, saved.openCol, saved.spareColours);
+  placePatch(filled, {saved.openRow, saved.openCol}, saved.spareColours);
   return sortedPatches(filled) == sortedPatches(saved.target);
 }
 
@@ -161,15 +141,11 @@ bool isPlayable(const SavedGame& saved) {
   for (int colour : saved.spareColours) {
     if (!isColour(colour)) return false;
   }
-  for (int row = saved.openRow; row <= saved.openRow + 1; ++row) {
-    for (int column = saved.openCol; column <= saved.openCol + 1; ++column) {
-      if (saved.board.at(row, column) != 0) return false;
-    }
-  }
+  if (readPatch(saved.board, {saved.openRow, saved.openCol}) != SpareColours{}) return false;
   return madeOfTargetPatches(saved);
 }
 
-std::optional<SavedGame> readProgressHeader(FileChannels& files) {
+std::optional<SavedGame> readSavedGame(FileChannels& files) {
   if (!openSave(files)) return std::nullopt;
   std::optional<ProgressNumbers> numbers = readAllNumbers(files);
   if (!numbers) return std::nullopt;

@@ -28,7 +28,7 @@ inline constexpr std::uint64_t kLargestSave = 64 * 1024;
 // A missing file raises failure 53. A file that cannot be opened or read, is short or
 // too big, or cannot be played gives nullopt: it is left as it is, and the game
 // starts anew.
-std::optional<SavedGame> readProgressHeader(FileChannels& files);
+std::optional<SavedGame> readSavedGame(FileChannels& files);
 
 // True when the saved quilt can be played: quilt 1-50, colours 0-31 (16-31 blink),
 // the open patch odd within 1-11 and black on the board, and the board with the

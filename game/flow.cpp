@@ -6,7 +6,7 @@
 #include "files/progress_file.h"
 #include "game/completion.h"
 #include "game/failure_screens.h"
-#include "game/quilt_display.h"
+#include "game/prepare_play.h"
 
 namespace tesselor {
 

@@ -46,6 +46,7 @@ class GameFlow {
   Step startUp();
   Step openQuiltData();
   Step nextQuilt();
+  void resumeFrom(const SavedGame& saved);
   void loadTarget(bool resumed);
   Step play();
   Step saveAndExit();
@@ -68,7 +69,6 @@ class GameFlow {
   Console& console_;
   QuiltDataFile quiltData_;
   GameState state_;
-  std::optional<SavedGame> resumed_;  // the saved quilt, read whole at start-up
   FailureRoute route_ = FailureRoute::None;
   bool routeRunning_ = false;
   bool keepOldSave_ = false;  // a save was there at start but could not be taken

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/board.h"
+
 namespace tesselor::e2e {
 
 namespace {
@@ -128,7 +130,7 @@ std::vector<SpareColours> patchesOf(const ColourGrid& grid) {
 
 ColourGrid withSpare(const ProgressRecord& record) {
   ColourGrid board = record.board;
-  placePatch(board, record.openRow, record.openCol, record.spare);
+  placePatch(board, {record.openRow, record.openCol}, record.spare);
   return board;
 }
 

@@ -178,7 +178,9 @@ TEST_F(SaveTest, SavesTheGameCannotTakeStartANewSeriesAndAreKeptAside) {
     EXPECT_EQ(game.model().text(1, 37, 4), "    ");
     quitAndLeave(game);
     EXPECT_EQ(fs::file_size(game.directory().path() / kRefusedName), size);
-    if (before) EXPECT_EQ(game.directory().read(kRefusedName), before);
+    if (before) {
+      EXPECT_EQ(game.directory().read(kRefusedName), before);
+    }
     const auto saved = parseProgressFile(game.directory().read(kProgressName).value_or(""));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->quiltNumber, 1);

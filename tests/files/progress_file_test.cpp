@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/file_host.h"
-#include "game/step.h"
+#include "game/game_state.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/memory_file_host.h"
 #include "tests/support/quilt_fixtures.h"
 
 namespace tesselor {
@@ -148,7 +148,7 @@ TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
   };
   for (const GameState& state : kinds) {
     writeProgress(files, state);
-    std::optional<SavedGame> saved = readProgressHeader(files);
+    std::optional<SavedGame> saved = readSavedGame(files);
     ASSERT_TRUE(saved) << "quilt " << state.quiltNumber;
     EXPECT_EQ(saved->quiltNumber, state.quiltNumber);
     EXPECT_EQ(saved->quiltPoints, state.quiltPoints);
@@ -170,14 +170,14 @@ TEST_F(ProgressFileTest, PointsTooLongForTheFileResumeRounded) {
   state.quiltPoints = 123456792;
   state.totalScore = 3.4028235e38f;
   writeProgress(files, state);
-  std::optional<SavedGame> saved = readProgressHeader(files);
+  std::optional<SavedGame> saved = readSavedGame(files);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->quiltPoints, 123456800);
   EXPECT_FLOAT_EQ(saved->totalScore, 3.402823e38f);
 }
 
 TEST_F(ProgressFileTest, MissingSaveRaisesFileNotFound) {
-  EXPECT_EQ(failureCode([&] { readProgressHeader(files); }), kFileNotFound);
+  EXPECT_EQ(failureCode([&] { readSavedGame(files); }), kFileNotFound);
   EXPECT_FALSE(files.isOpen(kQuiltSource));
 }
 
@@ -221,13 +221,13 @@ TEST_F(ProgressFileTest, DamagedSaveIsLeftAloneAndReadsAsNoGame) {
     c.damage(numbers);
     const std::string text = progressText(numbers);
     host.files["TESLR.PPT"] = text;
-    EXPECT_FALSE(readProgressHeader(files)) << c.name;
+    EXPECT_FALSE(readSavedGame(files)) << c.name;
     EXPECT_EQ(host.files.at("TESLR.PPT"), text) << c.name;
     EXPECT_FALSE(files.isOpen(kQuiltSource)) << c.name;
     EXPECT_EQ(host.openCount(), 0) << c.name;
   }
   host.files["TESLR.PPT"] = progressText(good);
-  EXPECT_TRUE(readProgressHeader(files)) << "the undamaged save";
+  EXPECT_TRUE(readSavedGame(files)) << "the undamaged save";
 }
 
 // A save cut short anywhere in its last number may still give 297 numbers (a spare
@@ -242,11 +242,11 @@ TEST_F(ProgressFileTest, ASaveCutShortIsNeverTaken) {
   state.target.at(6, 8) = 12;
   writeProgress(files, state);
   const std::string whole = host.files.at("TESLR.PPT");
-  ASSERT_TRUE(readProgressHeader(files));
+  ASSERT_TRUE(readSavedGame(files));
   int taken = 0;
   for (std::size_t length = 0; length < whole.size(); ++length) {
     host.files["TESLR.PPT"] = whole.substr(0, length);
-    if (readProgressHeader(files)) {
+    if (readSavedGame(files)) {
       ++taken;
       EXPECT_GE(length, whole.size() - 3) << "only the last blank and line end may go";
     }
@@ -258,21 +258,20 @@ TEST_F(ProgressFileTest, ASaveCutShortIsNeverTaken) {
 TEST_F(ProgressFileTest, AFileTooBigToBeASaveIsNotRead) {
   const std::string good = progressText(progressNumbers(savedFixtureState(2, 0, 11, 1)));
   host.files["TESLR.PPT"] = good + std::string(kLargestSave - good.size(), ' ');
-  EXPECT_TRUE(readProgressHeader(files)) << "64 KiB is still a save";
+  EXPECT_TRUE(readSavedGame(files)) << "64 KiB is still a save";
   host.files["TESLR.PPT"] += " ";
-  host.failReads("TESLR.PPT", 0);
-  EXPECT_FALSE(readProgressHeader(files));
+  EXPECT_FALSE(readSavedGame(files));
   EXPECT_EQ(host.openCount(), 0);
 }
 
 TEST_F(ProgressFileTest, UnreadableSaveReadsAsNoGame) {
   host.files["TESLR.PPT"] = progressText(progressNumbers(savedFixtureState(2, 0, 11, 1)));
   host.failReads("TESLR.PPT", EIO);
-  EXPECT_FALSE(readProgressHeader(files));
+  EXPECT_FALSE(readSavedGame(files));
   EXPECT_FALSE(files.isOpen(kQuiltSource));
   for (int refusal : {EACCES, EISDIR}) {
     host.failOpen("TESLR.PPT", refusal);
-    EXPECT_FALSE(readProgressHeader(files)) << "a save there that cannot be opened, " << refusal;
+    EXPECT_FALSE(readSavedGame(files)) << "a save there that cannot be opened, " << refusal;
     EXPECT_FALSE(files.isOpen(kQuiltSource));
   }
 }
