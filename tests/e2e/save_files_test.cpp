@@ -27,13 +27,6 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-void quitAndLeave(TerminalSession& game) {
-  game.type("q");
-  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 18, 8, kExitPrompt); })) << game.dump();
-  game.type(" ");
-  ASSERT_TRUE(game.waitForExit()) << game.dump();
-}
-
 SessionOptions withSave(const std::string& save) {
   SessionOptions options = gameOptions();
   options.files.emplace_back(kProgressName, save);
@@ -87,7 +80,7 @@ TEST_F(SaveTest, AQuiltOfBlinkingColoursAndNegativePointsResumes) {
   options.files.emplace_back(kQuiltDataName, data);
 
   TerminalSession& game = startPlaying(options);
-  quitAndLeave(game);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
   const auto save = game.directory().read(kProgressName);
   ASSERT_TRUE(save);
   ASSERT_TRUE(save->starts_with(" 1 -40  0 \r\n")) << *save;
@@ -95,7 +88,7 @@ TEST_F(SaveTest, AQuiltOfBlinkingColoursAndNegativePointsResumes) {
   SessionOptions again = options;
   again.files.emplace_back(kProgressName, *save);
   TerminalSession& resumed = startPlaying(again);
-  quitAndLeave(resumed);
+  ASSERT_TRUE(quitAndLeave(resumed)) << resumed.dump();
   EXPECT_EQ(resumed.directory().read(kProgressName), save) << "the save was not taken back";
   EXPECT_FALSE(resumed.directory().exists(kRefusedName));
 }
@@ -106,7 +99,7 @@ TEST_F(SaveTest, ThePlayersFilesAndLinksUnderAnyNameStayAsTheyWere) {
   game.directory().write("TESLR.NEW", "the player's own\r\n");
   game.home().write("precious", "precious\r\n");
   fs::create_symlink(game.home().path() / "precious", folder / "teslr.new");
-  quitAndLeave(game);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
   EXPECT_TRUE(parseProgressFile(game.directory().read(kProgressName).value_or("")));
   EXPECT_EQ(game.directory().read("TESLR.NEW"), "the player's own\r\n");
   EXPECT_TRUE(fs::is_symlink(folder / "teslr.new"));
@@ -131,7 +124,7 @@ TEST_F(SaveTest, ALinkedSaveIsReadAndSavedThroughTheLink) {
     const auto play = readPlayScreen(game.model());
     return play && play->openCol == 3;
   })) << game.dump();
-  quitAndLeave(game);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
 
   EXPECT_TRUE(fs::is_symlink(game.directory().path() / kProgressName));
   const auto saved = parseProgressFile(game.home().read("saves/mine.ppt").value_or(""));
@@ -176,7 +169,7 @@ TEST_F(SaveTest, SavesTheGameCannotTakeStartANewSeriesAndAreKeptAside) {
     ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
     EXPECT_TRUE(showsText(game, 1, 9, " 1 ")) << game.dump();
     EXPECT_EQ(game.model().text(1, 37, 4), "    ");
-    quitAndLeave(game);
+    ASSERT_TRUE(quitAndLeave(game)) << game.dump();
     EXPECT_EQ(fs::file_size(game.directory().path() / kRefusedName), size);
     if (before) {
       EXPECT_EQ(game.directory().read(kRefusedName), before);
