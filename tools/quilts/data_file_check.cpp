@@ -145,8 +145,12 @@ std::string cutShort(std::string_view text) {
 // carries the file's bytes to the terminal raw.
 std::string shown(std::string_view text) {
   std::string result;
-  for (char c : text.substr(0, kShownLength))
-    result += c == '\t' ? std::string("<tab>") : visibleText(std::string_view(&c, 1));
+  std::string_view cut = text.substr(0, kShownLength);
+  for (auto tab = cut.find('\t'); tab != std::string_view::npos; tab = cut.find('\t')) {
+    result += visibleText(cut.substr(0, tab)) + "<tab>";
+    cut.remove_prefix(tab + 1);
+  }
+  result += visibleText(cut);
   if (text.size() > kShownLength) result += "...";
   return "'" + result + "'";
 }
