@@ -60,8 +60,12 @@ TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
     EXPECT_EQ(run.status, test.status);
     EXPECT_EQ(run.out.starts_with(usageStart), test.usageOnOut) << run.out;
     EXPECT_EQ(run.err.starts_with(usageStart), test.usageOnErr) << run.err;
-    if (!test.usageOnOut) EXPECT_EQ(run.out, "");
-    if (!test.usageOnErr) EXPECT_EQ(run.err, "");
+    if (!test.usageOnOut) {
+      EXPECT_EQ(run.out, "");
+    }
+    if (!test.usageOnErr) {
+      EXPECT_EQ(run.err, "");
+    }
   }
   const CheckerRun version = runChecker("--version");
   EXPECT_EQ(version.status, 0);
