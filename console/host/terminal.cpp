@@ -201,7 +201,7 @@ void HostTerminal::finish() {
     endwin();
     delscreen(curses_);
     curses_ = nullptr;
-    writeAll(STDOUT_FILENO, growth_.restoreRequest());
+    writeAll(STDOUT_FILENO, growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
   }
   if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
   restoreStderr();

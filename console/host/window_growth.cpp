@@ -1,6 +1,7 @@
 // Asking the window to grow, and to shrink back.
 #include "console/host/window_growth.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,12 +45,20 @@ void WindowGrowth::growIfTooSmall(int fd, WindowSize size) {
   if (!grown || !isEmulatorWindow(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")))
     return;
   const std::string request = windowSizeRequest(*grown);
-  if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size()))
-    oldSize_ = size;
+  if (write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) return;
+  oldSize_ = size;
+  askedFor_ = *grown;
 }
 
-std::string WindowGrowth::restoreRequest() const {
-  return oldSize_ ? windowSizeRequest(*oldSize_) : std::string();
+std::string WindowGrowth::restoreRequest(std::optional<WindowSize> now) const {
+  if (!oldSize_ || (now && *now != askedFor_)) return {};
+  return windowSizeRequest(*oldSize_);
+}
+
+std::optional<WindowSize> windowSizeOf(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
 }
 
 }  // namespace tesselor::host

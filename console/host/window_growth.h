@@ -27,6 +27,9 @@ std::string windowSizeRequest(WindowSize size);
 // other programs. Arguments: $TERM, $TMUX, $STY (null when unset).
 bool isEmulatorWindow(const char* term, const char* tmux, const char* sty);
 
+// The size of the terminal on `fd`, when it is one.
+std::optional<WindowSize> windowSizeOf(int fd);
+
 // The size to ask for, when `size` is too small for the game: 25 rows at
 // least, and when the columns are too few, 80 (every screen then fits).
 std::optional<WindowSize> grownSize(WindowSize size);
@@ -36,12 +39,14 @@ class WindowGrowth {
   // At start: asks the window on `fd` to grow when it is too small and is a
   // terminal emulator's (from the environment). Once only.
   void growIfTooSmall(int fd, WindowSize size);
-  // What puts the window back as it was: empty when nothing was asked.
-  std::string restoreRequest() const;
+  // What puts the window back as it was: empty when nothing was asked. Given
+  // the window's size now, also empty when the player has resized it since.
+  std::string restoreRequest(std::optional<WindowSize> now = std::nullopt) const;
 
  private:
   bool asked_ = false;
   std::optional<WindowSize> oldSize_;
+  WindowSize askedFor_;
 };
 
 }  // namespace tesselor::host

@@ -2,6 +2,9 @@
 #include "console/host/window_growth.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace tesselor::host {
 namespace {
@@ -45,6 +48,54 @@ TEST(WindowGrowth, GrowsOnlyWhatIsShortAndLeavesAWindowThatFits) {
     EXPECT_EQ(grownSize(test.size), test.grown) << test.size.rows << "x" << test.size.columns;
   }
   EXPECT_EQ(windowSizeRequest({25, 132}), "\x1b[8;25;132t");
+}
+
+// A pipe stands in for the terminal: what is written to it is what the window
+// would be asked.
+class WindowGrowthRequests : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(pipe_), 0);
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("TMUX");
+    unsetenv("STY");
+  }
+  void TearDown() override {
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+  std::string written() {
+    char buffer[64];
+    const ssize_t got = read(pipe_[0], buffer, sizeof buffer);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+  }
+  int pipe_[2] = {-1, -1};
+};
+
+TEST_F(WindowGrowthRequests, AsksOnceAndPutsBackOnlyTheSizeItMade) {
+  WindowGrowth growth;
+  growth.growIfTooSmall(pipe_[1], {24, 80});
+  EXPECT_EQ(written(), "\x1b[8;25;80t");
+  growth.growIfTooSmall(pipe_[1], {24, 80});
+  ASSERT_EQ(write(pipe_[1], "-", 1), 1);
+  EXPECT_EQ(written(), "-") << "asked once only";
+
+  EXPECT_EQ(growth.restoreRequest({{25, 80}}), "\x1b[8;24;80t");
+  EXPECT_EQ(growth.restoreRequest(), "\x1b[8;24;80t") << "size unknown: put back all the same";
+  EXPECT_EQ(growth.restoreRequest({{40, 120}}), "") << "the player's own size stays";
+}
+
+TEST_F(WindowGrowthRequests, NeverAsksWhenTheWindowFitsOrIsNotAnEmulators) {
+  setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
+  WindowGrowth insideTmux;
+  insideTmux.growIfTooSmall(pipe_[1], {24, 80});
+  unsetenv("TMUX");
+  WindowGrowth bigEnough;
+  bigEnough.growIfTooSmall(pipe_[1], {25, 80});
+  ASSERT_EQ(write(pipe_[1], "-", 1), 1);
+  EXPECT_EQ(written(), "-");
+  EXPECT_EQ(insideTmux.restoreRequest(), "");
+  EXPECT_EQ(bigEnough.restoreRequest(), "");
 }
 
 }  // namespace
