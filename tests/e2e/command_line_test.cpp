@@ -15,46 +15,20 @@ namespace {
 
 constexpr std::string_view kUsageStart = "Usage: tesselor [--help | --version]\n";
 
-struct Answer {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Answer run(const std::filesystem::path& program, const std::string& arguments) {
-  const TempDir streams("tesselor-cli");
-  const std::string command = "'" + program.string() + "' " + arguments + " >'" +
-                              (streams.path() / "out").string() + "' 2>'" +
-                              (streams.path() / "err").string() + "' </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, streams.read("out").value_or(""),
-          streams.read("err").value_or("")};
-}
+namespace checks = tesselor::testing;
+using checks::CommandLineCase;
 
 TEST(CommandLine, GameAndLauncherAnswerTheStandardOptionsAndRefuseTheRest) {
-  const struct {
-    const char* arguments;
-    int status;
-    bool usageOnOut;
-    bool usageOnErr;
-  } cases[] = {
-      {"--help", 0, true, false},         {"-h", 0, true, false},
-      {"--bogus", 2, false, true},        {"quilts.dat", 2, false, true},
-      {"--help --bogus", 2, false, true}, {"''", 2, false, true},
-  };
+  std::vector<CommandLineCase> cases = checks::standardCommandLineCases();
+  cases.insert(cases.end(),
+               {{"quilts.dat", 2, false}, {"--help --bogus", 2, false}, {"''", 2, false}});
   for (const std::filesystem::path& program : {gameProgram(), launcherProgram()}) {
-    for (const auto& test : cases) {
+    const std::string command = "'" + program.string() + "' ";
+    for (const CommandLineCase& test : cases) {
       SCOPED_TRACE(program.filename().string() + " " + test.arguments);
-      const Answer answer = run(program, test.arguments);
-      EXPECT_EQ(answer.status, test.status);
-      EXPECT_EQ(answer.out.starts_with(kUsageStart), test.usageOnOut) << answer.out;
-      EXPECT_EQ(answer.err.starts_with(kUsageStart), test.usageOnErr) << answer.err;
-      EXPECT_EQ(answer.out.empty(), !test.usageOnOut) << answer.out;
-      EXPECT_EQ(answer.err.empty(), !test.usageOnErr) << answer.err;
+      checks::expectUsageAnswer(checks::runCommand(command + test.arguments), test, kUsageStart);
     }
-    const Answer version = run(program, "--version");
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tesselor 1.0\n");
+    checks::expectVersionAnswer(checks::runCommand(command + "--version"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/command_line_checks.h"
 #include "tool_support.h"
 
 namespace tesselor::testing {
@@ -15,27 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CheckerRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 std::string quoted(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
 // `shell` goes before the checker (environment, a cd); `arguments` after it.
-CheckerRun runChecker(const std::string& arguments, const std::string& shell = "") {
-  static int runs = 0;
-  const fs::path err = freshDirectory("checker-err") / std::to_string(++runs);
-  CheckerRun run;
-  ToolRun tool = runTool("{ " + shell + " " + TESSELOR_CHECKER_PATH + " " + arguments + " 2>" +
-                         quoted(err) + "; }");
-  run.status = tool.status;
-  run.out = tool.output;
-  run.err = readWholeFile(err);
-  return run;
+ProgramAnswer runChecker(const std::string& arguments, const std::string& shell = "") {
+  return runCommand(shell + " " + TESSELOR_CHECKER_PATH + " " + arguments);
 }
 
 std::string shippedFile() {
@@ -43,33 +30,13 @@ std::string shippedFile() {
 }
 
 TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
-  const std::string usageStart = "Usage: tesselor-quilts [FILE | -]\n";
-  const struct {
-    const char* arguments;
-    int status;
-    bool usageOnOut;
-    bool usageOnErr;
-  } cases[] = {
-      {"--help", 0, true, false},          {"-h", 0, true, false},
-      {"--bogus", 2, false, true},         {"-x TESLR.DAT", 2, false, true},
-      {"one.dat two.dat", 2, false, true},
-  };
-  for (const auto& test : cases) {
+  std::vector<CommandLineCase> cases = standardCommandLineCases();
+  cases.insert(cases.end(), {{"-x TESLR.DAT", 2, false}, {"one.dat two.dat", 2, false}});
+  for (const CommandLineCase& test : cases) {
     SCOPED_TRACE(test.arguments);
-    const CheckerRun run = runChecker(test.arguments);
-    EXPECT_EQ(run.status, test.status);
-    EXPECT_EQ(run.out.starts_with(usageStart), test.usageOnOut) << run.out;
-    EXPECT_EQ(run.err.starts_with(usageStart), test.usageOnErr) << run.err;
-    if (!test.usageOnOut) {
-      EXPECT_EQ(run.out, "");
-    }
-    if (!test.usageOnErr) {
-      EXPECT_EQ(run.err, "");
-    }
+    expectUsageAnswer(runChecker(test.arguments), test, "Usage: tesselor-quilts [FILE | -]\n");
   }
-  const CheckerRun version = runChecker("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tesselor 1.0\n");
+  expectVersionAnswer(runChecker("--version"));
 }
 
 TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {
@@ -77,7 +44,7 @@ TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {
   const fs::path dataHome = freshDirectory("checker-xdg");
   fs::create_directories(dataHome / "tesselor");
   writeWholeFile(dataHome / "tesselor/teslr.dat", shippedFile());
-  const CheckerRun run = runChecker("", "cd / && XDG_DATA_HOME=" + quoted(dataHome));
+  const ProgramAnswer run = runChecker("", "cd / && XDG_DATA_HOME=" + quoted(dataHome));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             (dataHome / "tesselor/teslr.dat").string() + ": good, 50 quilts the game can play\n");
@@ -86,7 +53,7 @@ TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {
   const fs::path home = freshDirectory("checker-home");
   fs::create_directories(home / ".local/share/tesselor");
   writeWholeFile(home / ".local/share/tesselor/TESLR.DAT", "30\r\n");
-  const CheckerRun fromHome = runChecker("", "XDG_DATA_HOME=relative HOME=" + quoted(home));
+  const ProgramAnswer fromHome = runChecker("", "XDG_DATA_HOME=relative HOME=" + quoted(home));
   EXPECT_EQ(fromHome.status, 1);
   EXPECT_TRUE(fromHome.err.starts_with((home / ".local/share/tesselor/TESLR.DAT:1: ").string()))
       << fromHome.err;
@@ -98,17 +65,17 @@ TEST(CheckerProgram, ReportsProblemsOnStandardErrorInTheFormEditorsRead) {
   const std::size_t line2 = content.find("\r\n") + 2;
   content.replace(line2, content.find(' ', line2) - line2, "1000");
   writeWholeFile(dir / "BAD.DAT", content);
-  const CheckerRun run = runChecker("BAD.DAT", "cd " + quoted(dir) + " &&");
+  const ProgramAnswer run = runChecker("BAD.DAT", "cd " + quoted(dir) + " &&");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "BAD.DAT:2:1: points 1000 are outside 0-999\n"
             "BAD.DAT: 1 problem(s); the game cannot play this file as it is\n");
 
-  const CheckerRun fromInput = runChecker("- < " + quoted(dir / "BAD.DAT"));
+  const ProgramAnswer fromInput = runChecker("- < " + quoted(dir / "BAD.DAT"));
   EXPECT_EQ(fromInput.status, 1);
   EXPECT_TRUE(fromInput.err.starts_with("<stdin>:2:1: points 1000")) << fromInput.err;
-  const CheckerRun good = runChecker(std::string("- < ") + TESSELOR_BUILT_QUILT_DATA);
+  const ProgramAnswer good = runChecker(std::string("- < ") + TESSELOR_BUILT_QUILT_DATA);
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.out, "<stdin>: good, 50 quilts the game can play\n");
 }
@@ -120,7 +87,7 @@ TEST(CheckerProgram, NeverPassesControlCharactersToTheTerminal) {
   std::string content = shippedFile();
   content.replace(content.find(' '), 1, " \x1b]2;owned\x07 ");
   writeWholeFile(dir / name, content);
-  const CheckerRun run = runChecker("quilts*", "cd " + quoted(dir) + " &&");
+  const ProgramAnswer run = runChecker("quilts*", "cd " + quoted(dir) + " &&");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("quilts\\x1b]2;owned\\x07.dat:1:2: '\\x1b]2;owned\\x07' is not a number"),
             std::string::npos)
@@ -149,7 +116,7 @@ TEST(CheckerProgram, RefusesWhatIsNotAQuiltFileWithoutHangingOrFillingMemory) {
   for (const auto& test : cases) {
     SCOPED_TRACE(test.arguments);
     const auto start = std::chrono::steady_clock::now();
-    const CheckerRun run = runChecker(test.arguments, "timeout 10");
+    const ProgramAnswer run = runChecker(test.arguments, "timeout 10");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(": " + test.reason), std::string::npos) << run.err;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
