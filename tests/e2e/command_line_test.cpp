@@ -2,13 +2,10 @@
 // --help and --version answered on standard output, anything else refused with
 // the usage on standard error and status 2, and the terminal left alone.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-
-#include "temp_dir.h"
 #include "terminal_session.h"
 #include "test_paths.h"
+#include "tests/support/command_line_checks.h"
 
 namespace tesselor::e2e {
 namespace {
