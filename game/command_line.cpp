@@ -10,11 +10,11 @@ bool asksForHelp(std::string_view argument) {
   return argument == "-h" || argument == "--help";
 }
 
+}  // namespace
+
 bool isStandardOption(std::string_view argument) {
   return asksForHelp(argument) || argument == "--version";
 }
-
-}  // namespace
 
 std::string_view versionText() {
   return "tesselor " TESSELOR_VERSION "\n";

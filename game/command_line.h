@@ -15,6 +15,9 @@ std::string_view versionText();
 
 inline constexpr int kExitUsage = 2;  // an argument the program does not take
 
+// -h, --help or --version.
+bool isStandardOption(std::string_view argument);
+
 // When `argument` is -h, --help or --version: answers it on `out` and gives the
 // exit status (0). Otherwise nullopt: the argument is the caller's to judge.
 std::optional<int> answerStandardOption(std::string_view argument, std::string_view usage,

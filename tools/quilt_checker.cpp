@@ -39,22 +39,24 @@ struct Request {
   std::optional<std::string> path;
 };
 
+// As the game does, one stray argument spoils the line, even after --help.
 Request readCommandLine(std::span<char* const> arguments) {
   std::optional<std::string> path;
+  std::optional<std::string_view> standardOption;
   bool optionsEnded = false;
   for (const std::string_view argument : arguments) {
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
-      continue;
+    } else if (!optionsEnded && tesselor::isStandardOption(argument)) {
+      if (!standardOption) standardOption = argument;
+    } else if ((!optionsEnded && argument.starts_with('-') && argument != "-") || path) {
+      return {tesselor::refuseArguments(kUsage, std::cerr), std::nullopt};
+    } else {
+      path = std::string(argument);
     }
-    if (!optionsEnded) {
-      if (auto status = tesselor::answerStandardOption(argument, kUsage, std::cout))
-        return {*status, std::nullopt};
-    }
-    const bool option = !optionsEnded && argument.starts_with('-') && argument != "-";
-    if (option || path) return {tesselor::refuseArguments(kUsage, std::cerr), std::nullopt};
-    path = std::string(argument);
   }
+  if (standardOption)
+    return {tesselor::answerStandardOption(*standardOption, kUsage, std::cout), std::nullopt};
   return {std::nullopt, path};
 }
 

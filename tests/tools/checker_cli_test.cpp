@@ -31,7 +31,10 @@ std::string shippedFile() {
 
 TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
   std::vector<CommandLineCase> cases = standardCommandLineCases();
-  cases.insert(cases.end(), {{"-x TESLR.DAT", 2, false}, {"one.dat two.dat", 2, false}});
+  cases.insert(cases.end(), {{"-x TESLR.DAT", 2, false},
+                             {"one.dat two.dat", 2, false},
+                             {"--help --bogus", 2, false},
+                             {"-- --help", 2, false}});
   for (const CommandLineCase& test : cases) {
     SCOPED_TRACE(test.arguments);
     expectUsageAnswer(runChecker(test.arguments), test, "Usage: tesselor-quilts [FILE | -]\n");
@@ -112,6 +115,7 @@ TEST(CheckerProgram, RefusesWhatIsNotAQuiltFileWithoutHangingOrFillingMemory) {
       {quoted(dir), "not a regular file"},
       {quoted(dir / "NONE.DAT"), "cannot open: No such file or directory"},
       {"- < /dev/zero", "larger than 1 MiB"},
+      {"-- --help", "cannot open: No such file or directory"},  // a file's name after --
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.arguments);
