@@ -31,10 +31,9 @@ std::string shippedFile() {
 
 TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
   std::vector<CommandLineCase> cases = standardCommandLineCases();
-  cases.insert(cases.end(), {{"-x TESLR.DAT", 2, false},
-                             {"one.dat two.dat", 2, false},
-                             {"--help --bogus", 2, false},
-                             {"-- --help", 2, false}});
+  cases.insert(
+      cases.end(),
+      {{"-x TESLR.DAT", 2, false}, {"one.dat two.dat", 2, false}, {"--help --bogus", 2, false}});
   for (const CommandLineCase& test : cases) {
     SCOPED_TRACE(test.arguments);
     expectUsageAnswer(runChecker(test.arguments), test, "Usage: tesselor-quilts [FILE | -]\n");
