@@ -5,15 +5,15 @@
 #include <iostream>
 #include <span>
 
+#include "console/command_line.h"
 #include "console/file_channels.h"
-#include "console/file_host.h"
+#include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
 #include "console/host/terminal.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
-#include "game/command_line.h"
 #include "game/console.h"
 #include "game/flow.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   std::span<char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
   if (auto status = answerCommandLine(arguments, kUsage, std::cout, std::cerr)) return *status;
-  TextScreen screen(80);
+  TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.
   host::HostTerminal terminal(screen);

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/command_line.h"
+#include "console/command_line.h"
 #include "tools/quilts/data_file_check.h"
 #include "tools/quilts/data_file_layout.h"
 #include "tools/quilts/game_folder.h"

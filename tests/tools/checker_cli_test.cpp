@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/support/command_line_checks.h"
+#include "tests/support/temp_dir.h"
 #include "tool_support.h"
 
 namespace tesselor::testing {
@@ -43,7 +44,8 @@ TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
 
 TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {
   // The game matches names in any case, and so does the checker.
-  const fs::path dataHome = freshDirectory("checker-xdg");
+  const TempDir dataHomeFolder("tesselor-tools-checker-xdg");
+  const fs::path& dataHome = dataHomeFolder.path();
   fs::create_directories(dataHome / "tesselor");
   writeWholeFile(dataHome / "tesselor/teslr.dat", shippedFile());
   const ProgramAnswer run = runChecker("", "cd / && XDG_DATA_HOME=" + quoted(dataHome));
@@ -52,7 +54,8 @@ TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {
             (dataHome / "tesselor/teslr.dat").string() + ": good, 50 quilts the game can play\n");
 
   // A relative XDG_DATA_HOME is not valid: the folder under HOME counts.
-  const fs::path home = freshDirectory("checker-home");
+  const TempDir homeFolder("tesselor-tools-checker-home");
+  const fs::path& home = homeFolder.path();
   fs::create_directories(home / ".local/share/tesselor");
   writeWholeFile(home / ".local/share/tesselor/TESLR.DAT", "30\r\n");
   const ProgramAnswer fromHome = runChecker("", "XDG_DATA_HOME=relative HOME=" + quoted(home));
@@ -62,7 +65,8 @@ TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {
 }
 
 TEST(CheckerProgram, ReportsProblemsOnStandardErrorInTheFormEditorsRead) {
-  const fs::path dir = freshDirectory("check-bad");
+  const TempDir dirFolder("tesselor-tools-check-bad");
+  const fs::path& dir = dirFolder.path();
   std::string content = shippedFile();
   const std::size_t line2 = content.find("\r\n") + 2;
   content.replace(line2, content.find(' ', line2) - line2, "1000");
@@ -84,7 +88,8 @@ TEST(CheckerProgram, ReportsProblemsOnStandardErrorInTheFormEditorsRead) {
 
 TEST(CheckerProgram, NeverPassesControlCharactersToTheTerminal) {
   // The title sequence in a number, and in the file's own name.
-  const fs::path dir = freshDirectory("check-escape");
+  const TempDir dirFolder("tesselor-tools-check-escape");
+  const fs::path& dir = dirFolder.path();
   const std::string name = "quilts\x1b]2;owned\x07.dat";
   std::string content = shippedFile();
   content.replace(content.find(' '), 1, " \x1b]2;owned\x07 ");
@@ -99,7 +104,8 @@ TEST(CheckerProgram, NeverPassesControlCharactersToTheTerminal) {
 }
 
 TEST(CheckerProgram, RefusesWhatIsNotAQuiltFileWithoutHangingOrFillingMemory) {
-  const fs::path dir = freshDirectory("check-refuse");
+  const TempDir dirFolder("tesselor-tools-check-refuse");
+  const fs::path& dir = dirFolder.path();
   // A sparse file: 100 MB that take no disk.
   std::ofstream(dir / "HUGE.DAT").close();
   fs::resize_file(dir / "HUGE.DAT", 100'000'000);

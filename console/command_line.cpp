@@ -1,5 +1,5 @@
 // Answering the standard options.
-#include "game/command_line.h"
+#include "console/command_line.h"
 
 #include <algorithm>
 
