@@ -49,6 +49,9 @@ struct SessionOptions {
   // Let the terminal take the window sizes the program asks for, as a desktop
   // terminal does; otherwise it keeps its size, as a refusing one does.
   bool growOnRequest = false;
+  // Run in this directory (another session's, say) instead of a fresh one of its
+  // own; nothing is copied or written into it first.
+  std::filesystem::path sharedDirectory;
 };
 
 class TerminalSession {
