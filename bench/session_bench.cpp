@@ -298,10 +298,9 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
   figures.push_back({"CPU while waiting at the play screen", *wide.idlePercent, "% core", 0.1,
                      wide.idleDetail, std::nullopt});
   if (options.testSeconds)
-    figures.push_back(
-        {"test command (scripts/test) wall time", *options.testSeconds, "s", 120,
-         "from a fresh copy of the tree, " + std::to_string(options.testCores) + " cores",
-         std::nullopt});
+    figures.push_back({"test command (scripts/test) wall time", *options.testSeconds, "s", 120,
+                       "on a fresh clone, " + std::to_string(options.testCores) + " cores",
+                       std::nullopt});
   return figures;
 }
 
