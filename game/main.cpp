@@ -2,8 +2,9 @@
 // directory) wired to the game flow. The terminal is restored on every way out.
 // The game takes no arguments but --help and --version, which it answers
 // before the terminal is touched.
-#include <iostream>
+#include <cstdio>
 #include <span>
+#include <sstream>
 
 #include "console/command_line.h"
 #include "console/file_channels.h"
@@ -27,13 +28,24 @@ constexpr const char* kUsage =
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n";
 
+// Answers any argument at all. The answer is put together in string streams
+// rather than on std::cout: the standard streams, set up at start-up as soon as
+// the program holds them, would cost a game started without arguments a good
+// part of a megabyte of memory.
+int answerArguments(int argc, char** argv) {
+  std::ostringstream out, err;
+  const std::span<char* const> arguments{argv + 1, static_cast<std::size_t>(argc - 1)};
+  const int status = tesselor::answerCommandLine(arguments, kUsage, out, err).value_or(0);
+  std::fputs(out.str().c_str(), stdout);
+  std::fputs(err.str().c_str(), stderr);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tesselor;
-  std::span<char* const> arguments;
-  if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  if (auto status = answerCommandLine(arguments, kUsage, std::cout, std::cerr)) return *status;
+  if (argc > 1) return answerArguments(argc, argv);
   TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.
