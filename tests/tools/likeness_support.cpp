@@ -5,24 +5,19 @@
 #include <array>
 #include <set>
 
+#include "console/colours.h"
+#include "game/board.h"
+
 namespace tesselor::testing {
 namespace {
 
-using Patch = std::array<int, 4>;
-
-constexpr int kBlack = 0, kBlue = 1, kRed = 4, kBrown = 6, kLightGrey = 7, kDarkGrey = 8;
-constexpr int kYellow = 14, kWhite = 15;
-
-Patch patchAt(const ColourGrid& quilt, int row, int column) {
-  return {quilt.at(row, column), quilt.at(row, column + 1), quilt.at(row + 1, column),
-          quilt.at(row + 1, column + 1)};
-}
+using Patch = SpareColours;
 
 std::vector<Patch> patchesOf(const ColourGrid& quilt) {
   std::vector<Patch> patches;
   for (int row = 1; row < kGridSize; row += 2)
     for (int column = 1; column < kGridSize; column += 2)
-      patches.push_back(patchAt(quilt, row, column));
+      patches.push_back(readPatch(quilt, {row, column}));
   return patches;
 }
 

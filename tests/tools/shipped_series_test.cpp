@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "likeness_support.h"
 #include "tool_support.h"
 #include "tools/quilts/patch_rules.h"
@@ -26,8 +27,7 @@ constexpr int kFewestKindsAfterTheFirstTen = 8;
 constexpr double kDeepestBreather = 0.55;  // of the mean of its two neighbours
 constexpr double kBreatherBelow = 0.75;
 constexpr int kBreathersAtLeast = 4;
-constexpr int kDarkBlue = 1;
-constexpr int kMostPlainDarkBlue = 8;  // of 36: a plain dark blue spare nearly vanishes on black
+constexpr int kMostPlainBlue = 8;  // of 36: a plain dark blue spare nearly vanishes on black
 constexpr double kMostPaleEdge = 1.0 / 3;
 
 std::string label(const QuiltDesign& design) {
@@ -54,15 +54,15 @@ TEST(ShippedQuilts, LookLikeNoOtherQuilt) {
 }
 
 TEST(ShippedQuilts, UseEveryColourAndNoneEverywhere) {
-  std::vector<int> quiltsWith(16, 0);
+  std::vector<int> quiltsWith(kColourCount, 0);
   for (const QuiltDesign& design : shippedQuilts()) {
-    std::vector<bool> used(16, false);
+    std::vector<bool> used(kColourCount, false);
     for (int row = 1; row <= kGridSize; ++row)
       for (int column = 1; column <= kGridSize; ++column)
         used[design.quilt.colours.at(row, column)] = true;
-    for (int colour = 0; colour < 16; ++colour) quiltsWith[colour] += used[colour];
+    for (int colour = 0; colour < kColourCount; ++colour) quiltsWith[colour] += used[colour];
   }
-  for (int colour = 1; colour < 16; ++colour) {
+  for (int colour = kBlack + 1; colour < kColourCount; ++colour) {
     SCOPED_TRACE("colour " + std::to_string(colour));
     EXPECT_GE(quiltsWith[colour], 1);
     EXPECT_LE(quiltsWith[colour], kMostQuiltsPerColour);
@@ -107,7 +107,7 @@ TEST(ShippedQuilts, KeepCruelPairsForTheLastTen) {
 TEST(ShippedQuilts, KeepTheSpareInSightAndPaleColoursOffTheFrame) {
   for (const QuiltDesign& design : shippedQuilts()) {
     SCOPED_TRACE(label(design));
-    EXPECT_LE(plainPatchesOf(design.quilt.colours, kDarkBlue), kMostPlainDarkBlue);
+    EXPECT_LE(plainPatchesOf(design.quilt.colours, kBlue), kMostPlainBlue);
     EXPECT_LE(paleEdgeShare(design.quilt.colours), kMostPaleEdge);
   }
 }

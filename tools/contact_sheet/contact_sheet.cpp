@@ -3,16 +3,17 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "tools/contact_sheet/small_font.h"
 #include "tools/quilts/patch_rules.h"
 
 namespace tesselor {
 namespace {
 
-constexpr std::uint8_t kScreen = 0;
-constexpr std::uint8_t kFrame = 7;
-constexpr std::uint8_t kTitleInk = 15;
-constexpr std::uint8_t kFiguresInk = 7;
+constexpr std::uint8_t kScreen = kBlack;
+constexpr std::uint8_t kFrame = kLightGrey;
+constexpr std::uint8_t kTitleInk = kWhite;
+constexpr std::uint8_t kFiguresInk = kLightGrey;
 constexpr int kFramePixels = (kGridSize + 2) * kSheetCellPixels;
 constexpr int kCaptionGap = 6;
 constexpr int kLineHeight = kGlyphHeight + 4;
@@ -29,7 +30,7 @@ void drawTile(IndexedImage& sheet, int index, const QuiltDesign& design) {
     for (int column = 1; column <= kGridSize; ++column) {
       PixelPosition cell = sheetCellOrigin(index, row, column);
       sheet.fill(cell.x, cell.y, kSheetCellPixels, kSheetCellPixels,
-                 static_cast<std::uint8_t>(design.quilt.colours.at(row, column) & 15));
+                 static_cast<std::uint8_t>(design.quilt.colours.at(row, column) % kColourCount));
     }
   int captionY = tile.y + kFramePixels + kCaptionGap;
   drawText(sheet, tile.x, captionY, std::to_string(design.number) + " " + design.name, kTitleInk);
