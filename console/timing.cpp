@@ -3,8 +3,8 @@
 
 #include <time.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "console/presenter.h"
 #include "console/speaker.h"
@@ -55,7 +55,10 @@ float secondsSinceMidnight() {
 }
 
 void RandomSource::seed(float value) {
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(value));
+  // memcpy rather than std::bit_cast: the web build's library lacks bit_cast.
+  const double wide = value;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &wide, sizeof bits);
   const std::uint32_t w2 = (bits >> 32) & 0xFFFF;
   const std::uint32_t w3 = (bits >> 48) & 0xFFFF;
   state_ = ((w2 ^ w3) << 8) | (state_ & 0xFF);

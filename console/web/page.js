@@ -1,0 +1,187 @@
+// The page around the program: it makes the screen, keys, sound and storage
+// objects the program's imports use (TesselorPage), keeps the game's folder in
+// the browser's storage, runs the program, offers "Play again" when it ends,
+// and makes the game save and end when the page is hidden or closed.
+"use strict";
+
+const kFolder = "/tesselor";
+const kDataName = "TESLR.DAT";
+
+// The game's folder, kept in IndexedDB. persist() reports 0 only once the
+// browser has confirmed every change (one transaction, so a save is whole or absent).
+class PageStorage {
+  constructor(module) {
+    this.module = module;
+  }
+
+  mount(done) {
+    const FS = this.module.FS;
+    FS.mkdir(kFolder);
+    FS.mount(FS.filesystems.IDBFS, {}, kFolder);
+    FS.chdir(kFolder);
+    FS.syncfs(true, () => done()); // without storage the game still plays, unsaved
+  }
+
+  writeDataFile(bytes) {
+    this.module.FS.writeFile(kFolder + "/" + kDataName, bytes);
+  }
+
+  persist(done) {
+    const kIoError = 5;
+    try {
+      this.module.FS.syncfs(false, (error) => done(error ? kIoError : 0));
+    } catch (error) {
+      done(kIoError);
+    }
+  }
+}
+
+// When the page is hidden or closed the program is asked to leave: every wait
+// ends at once, the quilt in play is saved, and the program ends. It starts
+// again when the page is shown again.
+class PageLife {
+  constructor() {
+    this.leaving = false;
+    this.timer = null;
+    this.sleeper = null;
+  }
+
+  sleep(milliseconds, wakeUp) {
+    if (this.leaving) return wakeUp();
+    this.sleeper = wakeUp;
+    this.timer = setTimeout(() => this.wake(), milliseconds);
+  }
+
+  wake() {
+    clearTimeout(this.timer);
+    const sleeper = this.sleeper;
+    this.sleeper = null;
+    if (sleeper) sleeper();
+  }
+
+  leave() {
+    this.leaving = true;
+    this.wake();
+    TesselorPage.keys.wake();
+  }
+}
+
+const TesselorPage = {
+  screen: null,
+  keys: new PageKeys(),
+  audio: new PageAudio(),
+  life: new PageLife(),
+  storage: null,
+  running: false,
+  dataFile: null, // the bytes of the quilt file the next game reads
+  restartWhenShown: false,
+  // Set when a game has ended; a test or the bench reads it.
+  lastExitStatus: null,
+  firstFrameTime: null,
+};
+
+function layOut() {
+  const controls = document.getElementById("controls");
+  const below = controls.offsetHeight;
+  TesselorPage.screen.fit(window.innerWidth, Math.max(50, window.innerHeight - below));
+}
+
+function runGame() {
+  const page = TesselorPage;
+  document.getElementById("again").hidden = true;
+  page.life.leaving = false;
+  page.storage.writeDataFile(page.dataFile);
+  page.running = true;
+  Module.ccall("tesselor_run", "number", [], [], { async: true }).then((status) => {
+    page.running = false;
+    page.lastExitStatus = status;
+    if (page.restartWhenShown && document.visibilityState === "visible") {
+      page.restartWhenShown = false;
+      return runGame();
+    }
+    if (!page.life.leaving) document.getElementById("again").hidden = false;
+  });
+}
+
+// Ends the game in play (saving its quilt) and starts a new one once it has ended.
+function restartGame() {
+  const page = TesselorPage;
+  if (!page.running) return runGame();
+  page.restartWhenShown = true;
+  page.life.leave();
+}
+
+function onHidden() {
+  const page = TesselorPage;
+  if (!page.running) return;
+  page.restartWhenShown = true;
+  page.life.leave();
+}
+
+function onShown() {
+  const page = TesselorPage;
+  if (page.restartWhenShown && !page.running) {
+    page.restartWhenShown = false;
+    runGame();
+  }
+}
+
+function pickDataFile(input) {
+  const file = input.files[0];
+  if (!file) return;
+  file.arrayBuffer().then((buffer) => {
+    TesselorPage.dataFile = new Uint8Array(buffer);
+    input.value = "";
+    restartGame();
+  });
+}
+
+function startPage() {
+  const page = TesselorPage;
+  const canvas = document.getElementById("screen");
+  page.screen = new ScreenCanvas(canvas);
+  page.storage = new PageStorage(Module);
+  const firstInput = () => page.audio.resume();
+  page.keys.listen(window, firstInput);
+  const touch = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
+  const buttons = document.getElementById("buttons");
+  buttons.hidden = !touch;
+  if (touch) page.keys.listenTouch(canvas, buttons.querySelectorAll("button"), firstInput);
+  canvas.addEventListener("click", () => canvas.focus());
+  document.getElementById("again").addEventListener("click", () => {
+    canvas.focus();
+    runGame();
+  });
+  const picker = document.getElementById("datafile");
+  document.getElementById("pick").addEventListener("click", (event) => {
+    event.preventDefault();
+    picker.click();
+  });
+  picker.addEventListener("change", () => pickDataFile(picker));
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") onHidden();
+    else onShown();
+  });
+  window.addEventListener("pagehide", onHidden);
+  window.addEventListener("pageshow", onShown);
+  window.addEventListener("resize", layOut);
+  layOut();
+  canvas.focus();
+}
+
+var Module = {
+  onRuntimeInitialized: function () {
+    const data = fetch(kDataName).then((r) => (r.ok ? r.arrayBuffer() : new ArrayBuffer(0)));
+    TesselorPage.storage.mount(() => {
+      data.then((buffer) => {
+        TesselorPage.dataFile = new Uint8Array(buffer);
+        runGame();
+      });
+    });
+  },
+};
+
+startPage();
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("sw.js");
+}
