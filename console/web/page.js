@@ -7,11 +7,18 @@
 const kFolder = "/tesselor";
 const kDataName = "TESLR.DAT";
 
-// The game's folder, kept in IndexedDB. persist() reports 0 only once the
-// browser has confirmed every change (one transaction, so a save is whole or absent).
+// The game's folder, kept in IndexedDB. persist() stores every file of the
+// folder in one transaction, so a save is kept whole or not at all, and reports
+// 0 only once the browser has confirmed it. Its requests are all made before it
+// returns and the transaction is committed at once, so a save made while the
+// page is being closed still reaches the storage.
+const kIoError = 5;
+
 class PageStorage {
   constructor(module) {
     this.module = module;
+    this.folder = null;
+    this.storedPaths = [];
   }
 
   mount(done) {
@@ -19,7 +26,14 @@ class PageStorage {
     FS.mkdir(kFolder);
     FS.mount(FS.filesystems.IDBFS, {}, kFolder);
     FS.chdir(kFolder);
-    FS.syncfs(true, () => done()); // without storage the game still plays, unsaved
+    this.folder = FS.lookupPath(kFolder).node.mount;
+    // Without storage the game still plays; its saves then report the failure.
+    FS.syncfs(true, () => {
+      FS.filesystems.IDBFS.getLocalSet(this.folder, (error, local) => {
+        if (!error) this.storedPaths = Object.keys(local.entries);
+        done();
+      });
+    });
   }
 
   writeDataFile(bytes) {
@@ -27,12 +41,31 @@ class PageStorage {
   }
 
   persist(done) {
-    const kIoError = 5;
-    try {
-      this.module.FS.syncfs(false, (error) => done(error ? kIoError : 0));
-    } catch (error) {
-      done(kIoError);
-    }
+    const IDBFS = this.module.FS.filesystems.IDBFS;
+    const db = IDBFS.dbs[this.folder.mountpoint];
+    if (!db) return done(kIoError);
+    IDBFS.getLocalSet(this.folder, (error, local) => {
+      if (error) return done(kIoError);
+      // Every stored entry counts as stale, so every file is written again and
+      // whatever the folder no longer holds is deleted.
+      const stale = {};
+      for (const path of this.storedPaths) stale[path] = { timestamp: { getTime: () => -1 } };
+      let transaction = null;
+      const open = db.transaction;
+      db.transaction = (...args) => (transaction = open.apply(db, args));
+      try {
+        IDBFS.reconcile(local, { type: "remote", db: db, entries: stale }, (error) => {
+          if (error) return done(kIoError);
+          this.storedPaths = Object.keys(local.entries);
+          done(0);
+        });
+      } catch (error) {
+        done(kIoError);
+      } finally {
+        delete db.transaction;
+      }
+      if (transaction && transaction.commit) transaction.commit();
+    });
   }
 }
 
@@ -162,6 +195,7 @@ function startPage() {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();
   });
+  window.addEventListener("beforeunload", onHidden);
   window.addEventListener("pagehide", onHidden);
   window.addEventListener("pageshow", onShown);
   window.addEventListener("resize", layOut);
