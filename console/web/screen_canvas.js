@@ -36,6 +36,7 @@ class ScreenCanvas {
     this.blinkVisible = true;
     this.blinkTimer = null;
     this.blinking = 0;
+    this.firstFrameAt = null; // page time of the first frame, for the benchmark
   }
 
   // Fits the canvas to the space given (CSS pixels), in whole device pixels.
@@ -72,6 +73,7 @@ class ScreenCanvas {
 
   // Packed cells from the program: index, code, foreground, background, blink.
   draw(packed) {
+    if (this.firstFrameAt === null) this.firstFrameAt = performance.now();
     for (const value of packed) {
       const index = value & 0x7ff;
       if (this.cells[index] >>> 26) this.blinking--;

@@ -196,6 +196,7 @@ class Page:
     def forget_storage(self):
         """A first visit: no saved game, no cached page."""
         self.driver.get("about:blank")
+        time.sleep(0.3)  # the page left behind saves its quilt as it goes
         self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
                                     {"origin": self.url.rstrip("/"), "storageTypes": "all"})
 
