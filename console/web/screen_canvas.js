@@ -39,7 +39,8 @@ class ScreenCanvas {
     this.firstFrameAt = null; // page time of the first frame, for the benchmark
   }
 
-  // Fits the canvas to the space given (CSS pixels), in whole device pixels.
+  // Fits the canvas to the space given (CSS pixels) in whole device pixels: an
+  // 80-column cell is unit x 2 units, a 40-column cell 2 units square.
   fit(width, height) {
     const ratio = window.devicePixelRatio || 1;
     const unit = Math.max(1, Math.floor(Math.min((width * ratio) / 80, (height * ratio) / 50)));
@@ -48,8 +49,11 @@ class ScreenCanvas {
     this.canvas.height = 50 * unit;
     this.canvas.style.width = (80 * unit) / ratio + "px";
     this.canvas.style.height = (50 * unit) / ratio + "px";
+    // Centred on whole device pixels, so no cell edge falls between two.
     const left = Math.round((width * ratio - 80 * unit) / 2) / ratio;
+    const top = Math.round((height * ratio - 50 * unit) / 2) / ratio;
     this.canvas.style.left = Math.max(0, left) + "px";
+    this.canvas.style.top = Math.max(0, top) + "px";
     this.measureFont();
     this.redrawAll();
   }
