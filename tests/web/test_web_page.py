@@ -76,7 +76,9 @@ class PhoneTest(unittest.TestCase):
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
     def swipe(self, dx, dy):
-        x, y = 200, 150
+        x, y = self.page.script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left + r.width * 0.75, r.top + r.height * 0.5];")
         self.touch("touchStart", x, y)
         self.touch("touchMove", x + dx, y + dy)
         self.touch("touchEnd", x + dx, y + dy)
