@@ -24,8 +24,6 @@
 namespace tesselor::host {
 namespace {
 
-constexpr int kNarrowWidth = 40;
-
 // The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
 

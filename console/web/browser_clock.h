@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "console/speaker.h"
+#include "console/timing.h"
 
 namespace tesselor::web {
 

@@ -4,7 +4,7 @@
 // change, so "saved" on screen means saved across a reload.
 #pragma once
 
-#include "console/file_host.h"
+#include "console/host/posix_file_host.h"
 
 namespace tesselor::web {
 

@@ -13,7 +13,7 @@ constexpr int kExtendedBase = 256;
 
 std::optional<std::string> keyTextFromCode(int code) {
   if (code <= 0 || code >= 2 * kExtendedBase) return std::nullopt;
-  if (code >= kExtendedBase) return extendedKey(static_cast<char>(code - kExtendedBase));
+  if (code >= kExtendedBase) return extendedKey(code - kExtendedBase);
   return std::string(1, static_cast<char>(code));
 }
 

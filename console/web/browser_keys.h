@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/presenter.h"
 
