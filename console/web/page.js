@@ -107,10 +107,7 @@ const TesselorPage = {
   storage: null,
   running: false,
   dataFile: null, // the bytes of the quilt file the next game reads
-  restartWhenShown: false,
-  // Set when a game has ended; a test or the bench reads it.
-  lastExitStatus: null,
-  firstFrameTime: null,
+  restartPending: false, // a new game starts as soon as this one has ended and the page is shown
 };
 
 function layOut() {
@@ -125,11 +122,10 @@ function runGame() {
   page.life.leaving = false;
   page.storage.writeDataFile(page.dataFile);
   page.running = true;
-  Module.ccall("tesselor_run", "number", [], [], { async: true }).then((status) => {
+  Module.ccall("tesselor_run", "number", [], [], { async: true }).then(() => {
     page.running = false;
-    page.lastExitStatus = status;
-    if (page.restartWhenShown && document.visibilityState === "visible") {
-      page.restartWhenShown = false;
+    if (page.restartPending && document.visibilityState === "visible") {
+      page.restartPending = false;
       return runGame();
     }
     if (!page.life.leaving) document.getElementById("again").hidden = false;
@@ -140,21 +136,21 @@ function runGame() {
 function restartGame() {
   const page = TesselorPage;
   if (!page.running) return runGame();
-  page.restartWhenShown = true;
+  page.restartPending = true;
   page.life.leave();
 }
 
 function onHidden() {
   const page = TesselorPage;
   if (!page.running) return;
-  page.restartWhenShown = true;
+  page.restartPending = true;
   page.life.leave();
 }
 
 function onShown() {
   const page = TesselorPage;
-  if (page.restartWhenShown && !page.running) {
-    page.restartWhenShown = false;
+  if (page.restartPending && !page.running) {
+    page.restartPending = false;
     runGame();
   }
 }

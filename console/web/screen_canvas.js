@@ -11,7 +11,9 @@ const kPcPalette = [
 ];
 const kRows = 25;
 const kBlinkHalfPeriodMs = 267; // the PC's text blink: 16 frames on, 16 off at 60 Hz
-// Code page 437, codes 128-255, for the characters drawn from the font.
+// Code page 437 for the characters drawn from the font: codes 1-31 and 127,
+// and codes 128-255.
+const kLowCodes = "\u0000☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 const kHighCodes =
   "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌" +
   "█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
@@ -20,6 +22,12 @@ const kHighCodes =
 const kBoxArms =
   "10101011101220210021001220222020002220022001100200111100110101111110010111111210" +
   "21202200022022020222222002022222120221010212012121001200021001202121121210010110";
+
+function characterOf(code) {
+  if (code < 32) return kLowCodes[code];
+  if (code === 127) return "⌂";
+  return code < 128 ? String.fromCharCode(code) : kHighCodes[code - 128];
+}
 
 function boxArms(code) {
   const i = (code - 179) * 4;
@@ -142,7 +150,7 @@ class ScreenCanvas {
         return;
     }
     if (code >= 179 && code <= 218) return this.boxLines(boxArms(code), x, y, w, h);
-    const character = code < 128 ? String.fromCharCode(code) : kHighCodes[code - 128];
+    const character = characterOf(code);
     c.save();
     c.beginPath();
     c.rect(x, y, w, h);
