@@ -167,6 +167,15 @@ class PlayTest(WebGameTest):
         self.page.press("x")
         self.page.wait_for_text(1, "QUILT # 2")
 
+    def test_escape_and_both_qs_save_and_show_the_exit_screen(self):
+        for key in ["\ue00c", "Q", "q"]:  # Escape, Q, q
+            with self.subTest(key=key):
+                self.page.forget_storage()
+                self.start_play()
+                self.page.press(key)
+                self.page.wait_for_text(5, "Your game has been saved..")
+                self.page.clear_injections()
+
     def test_reload_mid_quilt_resumes_the_quilt_exactly(self):
         self.start_play()
         self.page.move("UURR")
