@@ -7,11 +7,13 @@
 const kFolder = "/tesselor";
 const kDataName = "TESLR.DAT";
 
-// The game's folder, kept in IndexedDB. persist() stores every file of the
-// folder in one transaction, so a save is kept whole or not at all, and reports
-// 0 only once the browser has confirmed it. Its requests are all made before it
-// returns and the transaction is committed at once, so a save made while the
-// page is being closed still reaches the storage.
+// The game's folder, kept in IndexedDB. persist() stores the folder's files in
+// one transaction, so a save is kept whole or not at all, and reports 0 only
+// once the browser has confirmed it. Its requests are all made before it returns
+// and the transaction is committed at once, so a save made as the page closes
+// still reaches the storage. When the storage refuses, the folder is read back
+// from it, so what the game sees is what is kept. The quilt data file is the
+// page's, written afresh for every game, and never stored.
 const kIoError = 5;
 
 class PageStorage {
@@ -19,6 +21,7 @@ class PageStorage {
     this.module = module;
     this.folder = null;
     this.storedPaths = [];
+    this.dataFile = new Uint8Array(0);
   }
 
   mount(done) {
@@ -28,15 +31,22 @@ class PageStorage {
     FS.chdir(kFolder);
     this.folder = FS.lookupPath(kFolder).node.mount;
     // Without storage the game still plays; its saves then report the failure.
+    this.readBack(done);
+  }
+
+  readBack(done) {
+    const FS = this.module.FS;
     FS.syncfs(true, () => {
       FS.filesystems.IDBFS.getLocalSet(this.folder, (error, local) => {
         if (!error) this.storedPaths = Object.keys(local.entries);
+        this.writeDataFile(this.dataFile);
         done();
       });
     });
   }
 
   writeDataFile(bytes) {
+    this.dataFile = bytes;
     this.module.FS.writeFile(kFolder + "/" + kDataName, bytes);
   }
 
@@ -44,8 +54,10 @@ class PageStorage {
     const IDBFS = this.module.FS.filesystems.IDBFS;
     const db = IDBFS.dbs[this.folder.mountpoint];
     if (!db) return done(kIoError);
+    const refused = () => this.readBack(() => done(kIoError));
     IDBFS.getLocalSet(this.folder, (error, local) => {
-      if (error) return done(kIoError);
+      if (error) return refused();
+      delete local.entries[kFolder + "/" + kDataName];
       // Every stored entry counts as stale, so every file is written again and
       // whatever the folder no longer holds is deleted.
       const stale = {};
@@ -55,12 +67,12 @@ class PageStorage {
       db.transaction = (...args) => (transaction = open.apply(db, args));
       try {
         IDBFS.reconcile(local, { type: "remote", db: db, entries: stale }, (error) => {
-          if (error) return done(kIoError);
+          if (error) return refused();
           this.storedPaths = Object.keys(local.entries);
           done(0);
         });
       } catch (error) {
-        done(kIoError);
+        refused();
       } finally {
         delete db.transaction;
       }

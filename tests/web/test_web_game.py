@@ -257,15 +257,22 @@ class FileTest(WebGameTest):
     def test_a_save_the_storage_refuses_says_not_saved(self):
         self.page.inject(FAILING_STORAGE_SCRIPT)
         self.start_play()
+        self.page.move("U")
         self.page.press("q")
         screen = self.page.wait_for_text(5, "Game NOT saved:")
         self.assertNotIn("Your game has been saved", screen.text(5))
-        # Nothing was kept: the next visit starts a new game at quilt 1.
-        self.page.clear_injections()
+        # What the storage refused is not played again: the next game is a new quilt 1.
         self.page.press("x", wait=False)
-        self.start_play()
-        self.assertEqual(self.page.read().text(1).rstrip()[-1:], ":")
-
+        self.page.wait_until(lambda: self.page.script(
+            "return !document.getElementById('again').hidden"), what="Play again")
+        self.page.script("document.getElementById('again').click()")
+        self.page.wait_for_text(24, TITLE_PROMPT)
+        self.page.wait_idle()
+        self.page.press("x")
+        screen = self.page.wait_for_text(1, "QUILT # 1")
+        self.page.wait_idle()
+        board, _ = self.play_screen()
+        self.assertEqual([board[r][c] for r in (10, 11) for c in (0, 1)], [0, 0, 0, 0])
 
 if __name__ == "__main__":
     unittest.main()
