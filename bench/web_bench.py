@@ -80,7 +80,7 @@ def main():
     ]
     missed = 0
     for name, value, goal, met in rows:
-        print("%-62s %18s   goal %-9s %s" % (name, value, goal, "ok" if met else "MISSED"))
+        print("%-62s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
         missed += not met
     return 1 if missed else 0
 
