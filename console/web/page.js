@@ -203,6 +203,8 @@ function startPage() {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();
   });
+  // A reload or a closed tab: the save runs at beforeunload, while the page can
+  // still reach its storage; by pagehide the transaction no longer completes.
   window.addEventListener("beforeunload", onHidden);
   window.addEventListener("pagehide", onHidden);
   window.addEventListener("pageshow", onShown);
