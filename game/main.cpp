@@ -3,6 +3,7 @@
 #include "console/file_channels.h"
 #include "console/file_host.h"
 #include "console/host/sdl_tone_sink.h"
+#include "console/host/standard_descriptors.h"
 #include "console/host/terminal.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
@@ -13,6 +14,7 @@
 
 int main() {
   using namespace tesselor;
+  host::openMissingStandardDescriptors();
   TextScreen screen(80);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.

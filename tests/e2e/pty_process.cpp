@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -26,6 +27,7 @@ struct ExecImage {
   std::vector<std::string> strings;
   std::vector<char*> argv;
   std::vector<char*> envp;
+  std::vector<int> closed;
 };
 
 ExecImage makeImage(const LaunchOptions& options) {
@@ -38,6 +40,7 @@ ExecImage makeImage(const LaunchOptions& options) {
     (i < argc ? image.argv : image.envp).push_back(image.strings[i].data());
   image.argv.push_back(nullptr);
   image.envp.push_back(nullptr);
+  image.closed = options.closedDescriptors;
   return image;
 }
 
@@ -47,6 +50,7 @@ ExecImage makeImage(const LaunchOptions& options) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH}) signal(sig, SIG_DFL);
   if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+  for (int fd : image.closed) close(fd);
   execve(image.argv[0], image.argv.data(), image.envp.data());
   _exit(127);
 }
@@ -134,6 +138,17 @@ void PtyProcess::resize(int rows, int columns) {
 void PtyProcess::closeMaster() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+std::chrono::nanoseconds PtyProcess::cpuTime() const {
+  clockid_t clock{};
+  timespec used{};
+  if (const int error = clock_getcpuclockid(pid_, &clock); error != 0) {
+    errno = error;  // returned, not set
+    fail("the child's CPU clock");
+  }
+  if (clock_gettime(clock, &used) != 0) fail("the child's CPU time");
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 std::optional<ExitStatus> PtyProcess::checkExit() {

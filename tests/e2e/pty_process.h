@@ -23,6 +23,8 @@ struct LaunchOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   int rows = 25;
   int columns = 80;
+  // Closed in the child just before it starts, as a shell's 2>&- does.
+  std::vector<int> closedDescriptors;
 };
 
 // How the child ended: its exit code, or the signal that killed it.
@@ -66,6 +68,9 @@ class PtyProcess {
   // Reaps the child if it has ended; the status once it has.
   std::optional<ExitStatus> checkExit();
   std::optional<ExitStatus> exitStatus() const { return status_; }
+
+  // The CPU time the child has used so far, all its threads together.
+  std::chrono::nanoseconds cpuTime() const;
 
   std::size_t bytesRead() const { return bytesRead_; }
   Clock::time_point lastOutputTime() const { return lastOutput_; }

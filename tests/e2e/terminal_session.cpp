@@ -54,6 +54,7 @@ LaunchOptions TerminalSession::launchOptions(const SessionOptions& options,
   launch.environment = environmentFor(options, home);
   launch.rows = options.rows;
   launch.columns = options.columns;
+  launch.closedDescriptors = options.closedDescriptors;
   return launch;
 }
 

@@ -46,6 +46,8 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   // Let the terminal answer the program's queries (cursor position, attributes).
   bool answerQueries = false;
+  // Standard descriptors the program starts without.
+  std::vector<int> closedDescriptors;
 };
 
 class TerminalSession {
@@ -79,6 +81,7 @@ class TerminalSession {
   void escape() { type(kEscapeKey); }
 
   pid_t pid() const { return process_.pid(); }
+  std::chrono::nanoseconds cpuTime() const { return process_.cpuTime(); }
   void sendSignal(int signal) { process_.sendSignal(signal); }
   void resize(int rows, int columns);
   // The terminal goes away (its window closed).
