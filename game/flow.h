@@ -22,6 +22,7 @@ inline constexpr int kExitNotSaved = 1;
 inline constexpr int kExitFailureReport = 2;
 inline constexpr int kExitSignalBase = 128;  // plus the signal that ended the game
 inline constexpr int kExitTerminalGone = 1;
+inline constexpr int kExitUnknownTerminal = 1;  // before the game starts: nothing to draw on
 
 enum class FailureRoute { None, DisplayFailure, ProgressFile, QuiltData };
 

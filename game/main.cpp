@@ -1,5 +1,7 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
+#include <cstdio>
+
 #include "console/file_channels.h"
 #include "console/file_host.h"
 #include "console/host/sdl_tone_sink.h"
@@ -15,6 +17,10 @@
 int main() {
   using namespace tesselor;
   host::openMissingStandardDescriptors();
+  if (const auto unknown = host::HostTerminal::unknownTerminal()) {
+    std::fprintf(stderr, "%s\n", unknown->c_str());
+    return kExitUnknownTerminal;
+  }
   TextScreen screen(80);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.

@@ -25,6 +25,7 @@ namespace tesselor::host {
 namespace {
 
 constexpr int kNarrowWidth = 40;
+constexpr int kFewestColours = 8;
 
 // The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
@@ -62,7 +63,7 @@ HostTerminal::HostTerminal(TextScreen& screen) : screen_(screen), reader_(STDIN_
   static const bool hookInstalled = std::atexit(finishLiveTerminal) == 0;
   (void)hookInstalled;
   gLiveTerminal = this;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && terminalHasColours()) startCurses();
+  if (cursesWanted() && terminalColours().value_or(0) >= kFewestColours) startCurses();
   if (!renderer_) startPlain();
   screen_.setWidthCheck(widthCheck());
 }
@@ -71,6 +72,17 @@ HostTerminal::~HostTerminal() {
   finish();
   screen_.setWidthCheck(nullptr);
   if (gLiveTerminal == this) gLiveTerminal = nullptr;
+}
+
+bool HostTerminal::cursesWanted() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+std::optional<std::string> HostTerminal::unknownTerminal() {
+  if (!cursesWanted() || terminalColours()) return std::nullopt;
+  const char* term = std::getenv("TERM");
+  return "tesselor: unknown terminal type '" + std::string(term ? term : "") +
+         "'; set TERM to your terminal, e.g. xterm-256color";
 }
 
 TextScreen::WidthCheck HostTerminal::widthCheck() const {

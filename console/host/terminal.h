@@ -29,6 +29,12 @@ namespace tesselor::host {
 
 class HostTerminal : public Presenter, public KeySource {
  public:
+  // Why the game cannot start here, asked before a HostTerminal is made: curses
+  // would run, but terminfo knows nothing of $TERM, so nothing could be drawn,
+  // not even the incompatible-display screen. The one line to print; nothing
+  // when the game can start.
+  static std::optional<std::string> unknownTerminal();
+
   // Takes over the terminal at once and installs widthCheck() on the screen.
   explicit HostTerminal(TextScreen& screen);
   ~HostTerminal() override;
@@ -61,6 +67,8 @@ class HostTerminal : public Presenter, public KeySource {
   static constexpr std::chrono::milliseconds kIdleRetry{100};
 
  private:
+  // Both ends are terminals; curses then runs if $TERM has the colours.
+  static bool cursesWanted();
   void startCurses();
   void startPlain();
   void stopFlowControl();

@@ -9,12 +9,12 @@
 
 namespace tesselor::host {
 
-bool terminalHasColours() {
+std::optional<int> terminalColours() {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return std::nullopt;
   const int colours = tigetnum(const_cast<char*>("colors"));
   del_curterm(cur_term);
-  return colours >= 8;
+  return colours;
 }
 
 std::string crashResetString() {

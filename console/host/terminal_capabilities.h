@@ -2,13 +2,16 @@
 // (Kept apart: term.h defines macros named after every capability.)
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tesselor::host {
 
-// Whether $TERM on stdout has at least 8 colours. Asked before curses starts,
-// so a terminal without colours never sees the alternate screen flash by.
-bool terminalHasColours();
+// How many colours $TERM has on stdout, or nothing when terminfo knows no such
+// terminal (TERM unset or misspelt, or its entry not installed). Asked before
+// curses starts, so a terminal without colours never sees the alternate screen
+// flash by.
+std::optional<int> terminalColours();
 
 // Attributes off, cursor shown, main screen back, as the current terminal spells
 // them: what a crash handler writes. Needs curses (or setupterm) running.

@@ -68,5 +68,25 @@ TEST_F(TerminalKindTest, TerminalWithoutColoursGetsTheIncompatibleDisplayScreen)
   EXPECT_FALSE(game.directory().exists(kProgressName));
 }
 
+// A terminal type terminfo does not know can show nothing at all, so the game
+// says what is wrong in one line and ends without waiting for a key.
+TEST_F(TerminalKindTest, UnknownTerminalTypeEndsAtOnceSayingHowToSetIt) {
+  for (const char* term : {"bogus", ""}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    SessionOptions options = gameOptions();
+    options.term = term;
+    options.columns = 120;  // the line is wider than 80
+    TerminalSession& game = start(options);
+    const auto status = game.waitForExit(2s);
+    ASSERT_TRUE(status) << game.dump();
+    EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << describe(*status);
+    const std::string line = "tesselor: unknown terminal type '" + std::string(term) +
+                             "'; set TERM to your terminal, e.g. xterm-256color";
+    EXPECT_EQ(game.terminal().rowText(0).substr(0, line.size() + 1), line + " ") << game.dump();
+    EXPECT_FALSE(game.terminal().contains("hardware")) << game.dump();
+    EXPECT_FALSE(game.directory().exists(kProgressName));
+  }
+}
+
 }  // namespace
 }  // namespace tesselor::e2e
