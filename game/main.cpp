@@ -7,6 +7,7 @@
 #include "console/host/sdl_tone_sink.h"
 #include "console/host/standard_descriptors.h"
 #include "console/host/terminal.h"
+#include "console/host/terminal_clock.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
 #include "console/text_screen.h"
@@ -26,7 +27,7 @@ int main() {
   // audio device is opened.
   host::HostTerminal terminal(screen);
   host::SdlToneSink sink;
-  SteadyClock clock;
+  host::TerminalClock clock(terminal);
   Speaker speaker(sink, clock, terminal);
   // Idle means idle: the audio device is let go while the game waits for a key.
   terminal.setIdleHook([&sink] { return sink.releaseWhenSilent(); });

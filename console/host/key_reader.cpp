@@ -11,9 +11,10 @@
 namespace tesselor::host {
 namespace {
 
-// Beyond this many waiting keys the rest stay in the terminal's own buffer.
-constexpr std::size_t kMostHeldKeys = 4096;
 constexpr std::size_t kReadChunk = 4096;
+// What one call takes at most, so a flood that never pauses still lets the
+// caller look at its signals between calls.
+constexpr std::size_t kMostBytesPerCall = 16 * kReadChunk;
 
 bool readable(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -23,7 +24,8 @@ bool readable(int fd) {
 }  // namespace
 
 void KeyReader::readAvailable() {
-  while (!ended_ && keys_.size() < kMostHeldKeys && readable(inputFd_)) {
+  std::size_t taken = 0;
+  while (!ended_ && taken < kMostBytesPerCall && readable(inputFd_)) {
     char chunk[kReadChunk];
     const ssize_t n = read(inputFd_, chunk, sizeof chunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -32,6 +34,7 @@ void KeyReader::readAvailable() {
       break;
     }
     bytes_.append(chunk, static_cast<std::size_t>(n));
+    taken += static_cast<std::size_t>(n);
     lastByteAt_ = std::chrono::steady_clock::now();
     decodeBuffer(false);
   }
@@ -44,7 +47,9 @@ void KeyReader::decodeBuffer(bool timedOut) {
   while (start < bytes_.size()) {
     const KeyDecode d = decodeKey(std::string_view(bytes_).substr(start), timedOut);
     if (d.status == KeyDecode::Status::kPartial) break;
-    if (d.status == KeyDecode::Status::kComplete) keys_.push_back(d.key);
+    if (d.status == KeyDecode::Status::kComplete && keys_.size() < kMostHeldKeys) {
+      keys_.push_back(d.key);
+    }
     start += d.consumed;
   }
   bytes_.erase(0, start);
@@ -65,10 +70,16 @@ int KeyReader::pollTimeoutMs() const {
 }
 
 void KeyReader::waitForInput(int wakeFd, int limitMs) const {
-  if (ended_) return;
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   int timeout = pollTimeoutMs();
   if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
+  if (ended_) {
+    // The input stays readable at its end: only the wake-up can end the wait.
+    if (limitMs < 0) return;
+    pollfd wake{wakeFd, POLLIN, 0};
+    poll(&wake, wakeFd >= 0 ? 1 : 0, limitMs);
+    return;
+  }
+  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   poll(fds, wakeFd >= 0 ? 2 : 1, timeout);
 }
 

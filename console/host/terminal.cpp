@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +15,6 @@
 #include "console/host/screen_echo.h"
 #include "console/host/signals.h"
 #include "console/host/terminal_capabilities.h"
-#include "console/timing.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -194,12 +192,10 @@ void HostTerminal::pause(std::chrono::milliseconds duration) {
     if (const int signal = interruptSignal()) throw HostInterrupt{signal};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return;
-    pollfd wake{wakeFd_, POLLIN, 0};
-    if (wakeFd_ < 0) {
-      sleepFor(std::chrono::milliseconds(left));
-      return;
-    }
-    poll(&wake, 1, static_cast<int>(left));
+    // Keys typed meanwhile are taken into the queue (or dropped when it is
+    // full), so the terminal never holds a backlog.
+    reader_.waitForInput(wakeFd_, static_cast<int>(left));
+    reader_.readAvailable();
   }
 }
 

@@ -56,7 +56,8 @@ class HostTerminal : public Presenter, public KeySource {
 
   // Sleeps for a pause, ended early only by SIGINT/SIGTERM/SIGHUP, which throw
   // HostInterrupt at once: the game must not sit through its pauses after the
-  // player has gone. A resize meanwhile repaints.
+  // player has gone. A resize meanwhile repaints; keys typed meanwhile are read
+  // into the queue.
   void pause(std::chrono::milliseconds duration);
 
   // Called before the game blocks for a key. It returns false while it still has

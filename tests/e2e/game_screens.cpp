@@ -3,6 +3,17 @@
 
 namespace tesselor::e2e {
 
+namespace {
+
+// The game holds a keyboard buffer's worth of keys typed ahead (16) and drops the
+// rest, so moves go in smaller handfuls, each once the one before has been played.
+constexpr std::size_t kKeysTypedAhead = 12;
+// Longer than the pause inside a move: nothing is drawn for this long only once
+// every move typed has been played.
+constexpr std::chrono::milliseconds kMovesDone{200};
+
+}  // namespace
+
 bool showsText(const TerminalSession& session, int row, int column, std::string_view text,
                int width) {
   return session.model(width).text(row, column, static_cast<int>(text.size())) == text;
@@ -46,7 +57,10 @@ ArrowKey arrowFor(Direction direction) {
 }
 
 void play(TerminalSession& session, const std::vector<Direction>& moves) {
-  for (Direction direction : moves) session.press(arrowFor(direction));
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (i > 0 && i % kKeysTypedAhead == 0) session.waitForQuiet(kMovesDone);
+    session.press(arrowFor(moves[i]));
+  }
 }
 
 }  // namespace tesselor::e2e

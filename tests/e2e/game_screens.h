@@ -47,6 +47,7 @@ bool passTitle(TerminalSession& session);
 bool startPlaying(TerminalSession& session);
 
 ArrowKey arrowFor(Direction direction);
+// Types the moves as arrow keys, a handful at a time, as fast as the game takes them.
 void play(TerminalSession& session, const std::vector<Direction>& moves);
 
 }  // namespace tesselor::e2e

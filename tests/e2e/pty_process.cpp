@@ -108,19 +108,25 @@ bool PtyProcess::read(std::string& out, std::chrono::milliseconds timeout) {
 
 void PtyProcess::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (master_ < 0) {
-      errno = EBADF;
-      fail("write to a closed terminal");
-    }
-    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
+    const std::size_t n = writeSome(bytes);
+    bytes.remove_prefix(n);
+    if (n == 0) {
       pollfd pfd{master_, POLLOUT, 0};
       poll(&pfd, 1, 100);
-    } else if (n < 0 && errno != EINTR) {
-      fail("write to terminal");
     }
+  }
+}
+
+std::size_t PtyProcess::writeSome(std::string_view bytes) {
+  if (master_ < 0) {
+    errno = EBADF;
+    fail("write to a closed terminal");
+  }
+  for (;;) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EAGAIN) return 0;
+    if (errno != EINTR) fail("write to terminal");
   }
 }
 

@@ -57,6 +57,8 @@ class PtyProcess {
   // Sends the bytes as typed keys. Throws std::system_error when the terminal
   // cannot take them.
   void write(std::string_view bytes);
+  // As much of the bytes as the terminal takes now, without waiting; how many.
+  std::size_t writeSome(std::string_view bytes);
 
   void sendSignal(int signal) const;
   // New window size; the kernel sends SIGWINCH to the child.

@@ -128,6 +128,16 @@ void TerminalSession::type(std::string_view bytes) {
   process_.write(bytes);
 }
 
+bool TerminalSession::typeFlood(std::string_view bytes, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!bytes.empty()) {
+    if (Clock::now() >= deadline) return false;
+    bytes.remove_prefix(process_.writeSome(bytes));
+    pump(std::chrono::milliseconds(bytes.empty() ? 0 : 1));
+  }
+  return true;
+}
+
 void TerminalSession::press(ArrowKey key) {
   type(terminal_.arrowKeyBytes(key));
 }

@@ -76,6 +76,10 @@ class TerminalSession {
   Clock::time_point lastOutputTime() const { return process_.lastOutputTime(); }
 
   void type(std::string_view bytes);
+  // Types the bytes as fast as the terminal takes them (a paste, a flood of keys),
+  // reading what the program writes meanwhile so that neither side waits on the
+  // other. False when the terminal has not taken them all within `timeout`.
+  bool typeFlood(std::string_view bytes, std::chrono::milliseconds timeout);
   void press(ArrowKey key);  // the bytes the terminal sends in its keypad mode
   void enter() { type(kEnterKey); }
   void escape() { type(kEscapeKey); }
