@@ -8,10 +8,6 @@
 
 namespace tesselor {
 
-int runGame(Console& console) {
-  return GameFlow(console).run();
-}
-
 int GameFlow::run() {
   Step step = Step::StartUp;
   while (step != Step::End) {
@@ -91,6 +87,7 @@ Step GameFlow::endWithReport(const RuntimeFailure& failure) {
 // play is saved as a quit key would save it; there is nobody left to show a
 // screen to or wait for.
 Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
+  leftWithoutQuitKey_ = true;
   if (inPlay_) {
     inPlay_ = false;
     saveQuiltInPlay();
@@ -100,10 +97,12 @@ Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
 }
 
 std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
+  lastSave_ = SaveOutcome{state_.quiltNumber, {}};
   try {
     console_.files.closeChannel(kQuiltSource);
     writeProgress(console_.files, state_);
   } catch (const RuntimeFailure& failure) {
+    lastSave_->failure = failure.message();
     return failure;
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "console/failure.h"
 #include "console/keyboard.h"
@@ -26,12 +27,23 @@ inline constexpr int kExitUnknownTerminal = 1;  // before the game starts: nothi
 
 enum class FailureRoute { None, DisplayFailure, ProgressFile, QuiltData };
 
+// What became of a save: the quilt it holds, and why it failed (empty: saved).
+struct SaveOutcome {
+  int quiltNumber = 0;
+  std::string failure;
+  bool operator==(const SaveOutcome&) const = default;
+};
+
 class GameFlow {
  public:
   explicit GameFlow(Console& console) : console_(console), quiltData_(console.files) {}
   // Runs the game from start-up to its end; the exit status.
   int run();
   const GameState& state() const { return state_; }
+  // The player left without a quit key (a signal, or the terminal gone).
+  bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
+  // The last save this run made, whether on a quit key or on the way out.
+  const std::optional<SaveOutcome>& lastSave() const { return lastSave_; }
 
  private:
   Step runStep(Step step);
@@ -64,9 +76,8 @@ class GameFlow {
   bool routeRunning_ = false;
   bool inPlay_ = false;  // inside the move loop: leaving now must save
   int exitStatus_ = kExitNormal;
+  bool leftWithoutQuitKey_ = false;
+  std::optional<SaveOutcome> lastSave_;
 };
-
-// The whole game on the given console; returns the exit status.
-int runGame(Console& console);
 
 }  // namespace tesselor

@@ -4,6 +4,7 @@
 
 #include "console/file_channels.h"
 #include "console/file_host.h"
+#include "console/host/game_folder.h"
 #include "console/host/sdl_tone_sink.h"
 #include "console/host/standard_descriptors.h"
 #include "console/host/terminal.h"
@@ -14,6 +15,7 @@
 #include "console/timing.h"
 #include "game/console.h"
 #include "game/flow.h"
+#include "game/leaving_note.h"
 
 int main() {
   using namespace tesselor;
@@ -37,7 +39,13 @@ int main() {
   PosixFileHost fileHost;
   FileChannels files(fileHost);
   Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
-  int status = runGame(console);
+  GameFlow flow(console);
+  const int status = flow.run();
+  if (flow.leftWithoutQuitKey()) {
+    terminal.dropScreenEcho();
+    terminal.finish();
+    if (flow.lastSave()) std::puts(leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+  }
   terminal.finish();
   return status;
 }

@@ -211,7 +211,9 @@ void HostTerminal::finish() {
   }
   if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
   restoreStderr();
-  if (echoedVersion_ != screen_.version()) writeAll(STDOUT_FILENO, screenEcho(screen_));
+  if (echoScreen_ && echoedVersion_ != screen_.version()) {
+    writeAll(STDOUT_FILENO, screenEcho(screen_));
+  }
 }
 
 }  // namespace tesselor::host

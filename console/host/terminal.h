@@ -53,6 +53,10 @@ class HostTerminal : public Presenter, public KeySource {
   // Restores the terminal and prints the model's last screen. Runs once; the
   // destructor and an exit hook call it too, so std::exit is covered.
   void finish();
+  // Leaves the model's last screen out of what finish() prints: the screen the
+  // player left the game on without a quit key (the play screen, say) is no use
+  // in the shell.
+  void dropScreenEcho() { echoScreen_ = false; }
 
   // Sleeps for a pause, ended early only by SIGINT/SIGTERM/SIGHUP, which throw
   // HostInterrupt at once: the game must not sit through its pauses after the
@@ -87,6 +91,7 @@ class HostTerminal : public Presenter, public KeySource {
   bool plainModesSet_ = false;  // stdin put in no-echo mode without curses
   bool plainEcho_ = false;      // without curses, present() writes the text to a tty
   std::optional<std::uint64_t> echoedVersion_;
+  bool echoScreen_ = true;
   int realStderr_ = -1;
   bool finished_ = false;
   IdleHook idleHook_;

@@ -1,8 +1,10 @@
 // Leaving without a quit key: a hang-up, a termination request, or the terminal
-// going away. The game ends within a second, puts the terminal back, and keeps
-// the quilt in play, which the next start shows as it stood.
+// going away. The game ends within a second, puts the terminal back, keeps the
+// quilt in play, which the next start shows as it stood, and leaves in the shell
+// only a line saying so.
 #include <signal.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -33,6 +35,26 @@ class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
       game.closeTerminal();
   }
 
+  // The game folder lies in the temporary folder, which the game is told is home.
+  static SessionOptions homeAboveTheGameFolder(SessionOptions options = gameOptions()) {
+    options.environment.emplace_back("HOME", std::filesystem::temp_directory_path().string());
+    return options;
+  }
+
+  // The play screen stays out of the shell; a line says what became of the quilt.
+  void expectShellTells(const TerminalSession& game, const std::string& line) {
+    if (GetParam().signal == 0) return;  // nobody is left to read the shell
+    for (int row = 0; row < game.terminal().rows(); ++row) {
+      const std::string text = game.terminal().rowText(row);
+      if (line.empty() || row > 0) {
+        EXPECT_EQ(text.find_first_not_of(' '), std::string::npos)
+            << "row " << row << " of the shell" << game.dump();
+      } else {
+        EXPECT_EQ(text.substr(0, line.size() + 1), line + " ") << game.dump();
+      }
+    }
+  }
+
   void expectQuickCleanEnd(TerminalSession& game) {
     const auto start = TerminalSession::Clock::now();
     ASSERT_TRUE(game.waitFor([&] { return !game.running(); }, 3s));
@@ -51,7 +73,7 @@ class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
 };
 
 TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
-  TerminalSession& game = startPlaying();
+  TerminalSession& game = startPlaying(homeAboveTheGameFolder());
   game.press(ArrowKey::Up);
   game.press(ArrowKey::Right);
   ASSERT_TRUE(game.waitFor([&] {
@@ -66,6 +88,7 @@ TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
   expectQuickCleanEnd(game);
   const auto saved = game.directory().read(kProgressName);
   ASSERT_TRUE(saved) << "the quilt in play was not saved";
+  expectShellTells(game, "Quilt 1 saved in ~/" + game.directory().path().filename().string() + ".");
 
   SessionOptions options = gameOptions();
   options.files.emplace_back(kProgressName, *saved);
@@ -87,6 +110,7 @@ TEST_P(GameEnding, DuringTheTitleEndsPromptlyWithoutASave) {
   end(game);
   expectQuickCleanEnd(game);
   EXPECT_FALSE(game.directory().exists(kProgressName));
+  expectShellTells(game, "");  // nothing was in play, nothing saved
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameEnding,

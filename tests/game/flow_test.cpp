@@ -47,7 +47,8 @@ struct FlowRun {
   std::string saveFile(const GameState& state) {
     return host.files["TESLR.PPT"] = progressText(progressNumbers(state));
   }
-  int run() { return runGame(sc.console); }
+  GameFlow flow{sc.console};
+  int run() { return flow.run(); }
   // The save as the next start would find it.
   std::optional<SavedGame> saveOnDisk() {
     FileChannels channels{host};
@@ -113,6 +114,8 @@ TEST_F(FlowTest, NewSeriesPlaysQuiltOneAndAQuitSavesItBehindTheExitScreen) {
   EXPECT_EQ(saved->openRow, 11);
   EXPECT_EQ(saved->openCol, 1);
   EXPECT_EQ(host.openCount(), 0);
+  EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""}));
+  EXPECT_FALSE(flow.leftWithoutQuitKey());
 }
 
 TEST_F(FlowTest, QuiltsFollowOneAnotherAndOnlyTheQuiltInPlayIsSaved) {
@@ -376,6 +379,9 @@ TEST_F(FlowTest, LeavingWithoutAQuitKeySavesOnlyAQuiltInPlay) {
     }
     EXPECT_EQ(t.screen.width(), 40) << c.name << ": the screen is left as it was";
     EXPECT_EQ(t.host.openCount(), 0) << c.name;
+    EXPECT_TRUE(t.flow.leftWithoutQuitKey()) << c.name;
+    EXPECT_EQ(t.flow.lastSave(), c.saves ? std::optional(SaveOutcome{1, ""}) : std::nullopt)
+        << c.name;
   }
 }
 
@@ -388,6 +394,7 @@ TEST_F(FlowTest, LeavingInPlayKeepsTheOldSaveWhenTheSaveFails) {
   EXPECT_EQ(run(), 128 + 1);
   EXPECT_EQ(host.files.at("TESLR.PPT"), old);
   EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+  EXPECT_EQ(flow.lastSave(), (SaveOutcome{8, "Disk full"}));
 }
 
 TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
@@ -398,6 +405,8 @@ TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
   std::optional<SavedGame> saved = saveOnDisk();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->quiltNumber, 1);
+  EXPECT_TRUE(flow.leftWithoutQuitKey());
+  EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""})) << "the save made before the exit screen";
 }
 
 }  // namespace
