@@ -6,10 +6,11 @@ namespace tesselor::e2e {
 namespace {
 
 // The game holds a keyboard buffer's worth of keys typed ahead (16) and drops the
-// rest, so moves go in smaller handfuls, each once the one before has been played.
-constexpr std::size_t kKeysTypedAhead = 12;
-// Longer than the pause inside a move: nothing is drawn for this long only once
-// every move typed has been played.
+// rest, so moves go in handfuls of half that, each once the game has gone quiet
+// after the one before: even a quiet that comes early (a slow machine) leaves
+// room for the next handful.
+constexpr std::size_t kKeysTypedAhead = 8;
+// Longer than the pause inside a move.
 constexpr std::chrono::milliseconds kMovesDone{200};
 
 }  // namespace
