@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/file_channels.h"
-#include "console/file_host.h"
 #include "console/host/game_folder.h"
+#include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
 #include "console/host/standard_descriptors.h"
 #include "console/host/terminal.h"
@@ -24,7 +24,7 @@ int main() {
     std::fprintf(stderr, "%s\n", unknown->c_str());
     return kExitUnknownTerminal;
   }
-  TextScreen screen(80);
+  TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.
   host::HostTerminal terminal(screen);

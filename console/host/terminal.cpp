@@ -22,7 +22,6 @@
 namespace tesselor::host {
 namespace {
 
-constexpr int kNarrowWidth = 40;
 constexpr int kFewestColours = 8;
 
 // The terminal to restore from the exit hook (global, like the signal flags).
