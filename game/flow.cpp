@@ -8,6 +8,10 @@
 
 namespace tesselor {
 
+int runGame(Console& console) {
+  return GameFlow(console).run();
+}
+
 int GameFlow::run() {
   Step step = Step::StartUp;
   while (step != Step::End) {

@@ -80,4 +80,7 @@ class GameFlow {
   std::optional<SaveOutcome> lastSave_;
 };
 
+// The whole game on the given console; returns the exit status.
+int runGame(Console& console);
+
 }  // namespace tesselor
