@@ -70,15 +70,16 @@ int KeyReader::pollTimeoutMs() const {
 }
 
 void KeyReader::waitForInput(int wakeFd, int limitMs) const {
-  int timeout = pollTimeoutMs();
-  if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
   if (ended_) {
-    // The input stays readable at its end: only the wake-up can end the wait.
+    // At its end the input is readable for ever: only the wake-up or the limit
+    // can end the wait.
     if (limitMs < 0) return;
     pollfd wake{wakeFd, POLLIN, 0};
     poll(&wake, wakeFd >= 0 ? 1 : 0, limitMs);
     return;
   }
+  int timeout = pollTimeoutMs();
+  if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   poll(fds, wakeFd >= 0 ? 2 : 1, timeout);
 }
