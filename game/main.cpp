@@ -6,6 +6,7 @@
 #include "console/host/game_folder.h"
 #include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
+#include "console/host/signals.h"
 #include "console/host/standard_descriptors.h"
 #include "console/host/terminal.h"
 #include "console/host/terminal_clock.h"
@@ -38,6 +39,10 @@ int main() {
   RandomSource random;
   PosixFileHost fileHost;
   FileChannels files(fileHost);
+  // A read of a file far bigger than the game's own gives way to a hang-up.
+  files.setLongReadCheck([] {
+    if (const int signal = host::interruptSignal()) throw HostInterrupt{signal};
+  });
   Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
   GameFlow flow(console);
   const int status = flow.run();
