@@ -1,7 +1,11 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
-#include <cstdio>
+// The game takes no arguments but --help and --version, which it answers
+// before the terminal is touched.
+#include <iostream>
+#include <span>
 
+#include "console/command_line.h"
 #include "console/file_channels.h"
 #include "console/host/game_folder.h"
 #include "console/host/posix_file_host.h"
@@ -18,11 +22,25 @@
 #include "game/flow.h"
 #include "game/leaving_note.h"
 
-int main() {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tesselor [--help | --version]\n"
+    "TESSELOR, a colour quilt puzzle for the terminal: slide the patches with the\n"
+    "arrow keys until the board matches the quilt. Esc or Q saves and quits.\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace tesselor;
   host::openMissingStandardDescriptors();
+  std::span<char* const> arguments;
+  if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
+  if (auto status = answerCommandLine(arguments, kUsage, std::cout, std::cerr)) return *status;
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
-    std::fprintf(stderr, "%s\n", unknown->c_str());
+    std::cerr << *unknown << '\n';
     return kExitUnknownTerminal;
   }
   TextScreen screen(kWideWidth);
@@ -49,7 +67,8 @@ int main() {
   if (flow.leftWithoutQuitKey()) {
     terminal.dropScreenEcho();
     terminal.finish();
-    if (flow.lastSave()) std::puts(leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+    if (flow.lastSave())
+      std::cout << leavingNote(*flow.lastSave(), host::shownGameFolder()) << '\n';
   }
   terminal.finish();
   return status;

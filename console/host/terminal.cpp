@@ -96,6 +96,7 @@ void HostTerminal::startCurses() {
     return;
   }
   set_term(curses_);
+  growth_.growIfTooSmall(STDOUT_FILENO, {LINES, COLS});
   distrustBackColourErase();
   start_color();
   const bool defaultColours = use_default_colors() == OK;
@@ -109,7 +110,7 @@ void HostTerminal::startCurses() {
   typeahead(-1);  // curses must not cut a frame short because keys are waiting
   leaveok(stdscr, TRUE);
   curs_set(0);
-  armCrashRestore(crashResetString(), &savedModes_, realStderr_);
+  armCrashRestore(crashResetString() + growth_.restoreRequest(), &savedModes_, realStderr_);
   renderer_.emplace(screen_, depthOf(COLORS), unicode, defaultColours);
 }
 
@@ -207,6 +208,7 @@ void HostTerminal::finish() {
     endwin();
     delscreen(curses_);
     curses_ = nullptr;
+    writeAll(STDOUT_FILENO, growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
   }
   if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
   restoreStderr();
