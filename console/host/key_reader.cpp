@@ -64,12 +64,13 @@ int KeyReader::pollTimeoutMs() const {
   return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
-void KeyReader::waitForInput(int wakeFd, int limitMs) const {
-  if (ended_) return;
+bool KeyReader::waitForInput(int wakeFd, int limitMs) const {
+  if (ended_) return false;
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   int timeout = pollTimeoutMs();
   if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
-  poll(fds, wakeFd >= 0 ? 2 : 1, timeout);
+  const bool woken = poll(fds, wakeFd >= 0 ? 2 : 1, timeout) > 0 && (fds[1].revents & POLLIN);
+  return wakeFd >= 0 && woken;
 }
 
 }  // namespace tesselor::host

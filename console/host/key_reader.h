@@ -30,7 +30,8 @@ class KeyReader {
   // Sleeps until the input has bytes, wakeFd is readable (-1: none), or a
   // pending sequence times out. Returns at once once the input has ended.
   // Blocks until input, a wake-up, or `limitMs` (-1: no limit) has passed.
-  void waitForInput(int wakeFd, int limitMs = -1) const;
+  // Returns whether wakeFd was found readable.
+  bool waitForInput(int wakeFd, int limitMs = -1) const;
 
  private:
   void decodeBuffer(bool timedOut);

@@ -1,12 +1,18 @@
 // HostTerminal: the real terminal behind the console. It shows the screen model
-// (through CursesRenderer) and delivers the player's keys (through KeyReader),
-// and it owns the terminal's life: curses on the controlling terminal, raw
-// keys, stderr kept off the screen, the signals, and the restoration on every
-// way out, after which the model's last screen is echoed as plain text.
+// (through TerminalRenderer, one write per frame) and delivers the player's keys
+// (through KeyReader), and it owns the terminal's life: its terminfo entry, the
+// full-screen mode with raw keys, stderr kept off the screen, the signals, the
+// suspend to the shell and back, and the restoration on every way out, after
+// which the model's last screen is echoed as plain text.
 //
-// Without a colour terminal on stdin and stdout curses is not started: the
-// width check then refuses 40 columns, so the game shows its incompatible-display
-// screen in the model, and that screen is written out as plain text.
+// A pause runs on while the game draws its next frame: that frame is encoded
+// at once and only its write waits for the end of the pause, as does anything
+// else the player could notice (a key read, a tone).
+//
+// Without a colour terminal on stdin and stdout the full-screen mode is not
+// entered: the width check then refuses 40 columns, so the game shows its
+// incompatible-display screen in the model, and that screen is written out as
+// plain text.
 #pragma once
 
 #include <termios.h>
@@ -17,13 +23,14 @@
 #include <optional>
 #include <string>
 
-#include "console/host/curses_renderer.h"
+#include <time.h>
+
+#include "console/host/control_strings.h"
 #include "console/host/key_reader.h"
+#include "console/host/terminal_renderer.h"
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/text_screen.h"
-
-struct screen;
 
 namespace tesselor::host {
 
@@ -35,9 +42,9 @@ class HostTerminal : public Presenter, public KeySource {
   HostTerminal(const HostTerminal&) = delete;
   HostTerminal& operator=(const HostTerminal&) = delete;
 
-  // Which widths the terminal can show: 80 always, 40 only with curses running.
+  // Which widths the terminal can show: 80 always, 40 only in full-screen mode.
   TextScreen::WidthCheck widthCheck() const;
-  // Whether curses runs (a colour terminal on stdin and stdout).
+  // Whether the full-screen mode runs (a colour terminal on stdin and stdout).
   bool showsColours() const { return renderer_.has_value(); }
 
   void present() override;
@@ -48,10 +55,13 @@ class HostTerminal : public Presenter, public KeySource {
   // destructor and an exit hook call it too, so std::exit is covered.
   void finish();
 
-  // Sleeps for a pause, ended early only by SIGINT/SIGTERM/SIGHUP, which throw
-  // HostInterrupt at once: the game must not sit through its pauses after the
-  // player has gone. A resize meanwhile repaints.
+  // Shows the frame drawn so far and starts a pause of `duration`, which ends
+  // before the next frame is written, a key is read or finishPause() returns.
+  // SIGINT/SIGTERM/SIGHUP end it early by throwing HostInterrupt: the game must
+  // not sit through its pauses after the player has gone.
   void pause(std::chrono::milliseconds duration);
+  // Waits for the end of the pause in progress, if any.
+  void finishPause();
 
   // Called before the game blocks for a key. It returns false while it still has
   // work to finish (a tone sounding before the audio device can be let go); the
@@ -61,10 +71,14 @@ class HostTerminal : public Presenter, public KeySource {
   static constexpr std::chrono::milliseconds kIdleRetry{100};
 
  private:
-  void startCurses();
+  void startFullScreen();
+  void enterGameModes();
+  void leaveFullScreen();
+  void suspend();
   void startPlain();
-  void stopFlowControl();
+  void enterPlainModes();
   void presentPlain();
+  void presentFrame();
   void keepStderrOffScreen();
   void restoreStderr();
   bool keysHeld() const { return renderer_ && !renderer_->fits(); }
@@ -72,11 +86,14 @@ class HostTerminal : public Presenter, public KeySource {
   TextScreen& screen_;
   KeyReader reader_;
   int wakeFd_ = -1;
-  ::screen* curses_ = nullptr;
-  std::optional<CursesRenderer> renderer_;
+  std::optional<ControlStrings> strings_;
+  std::optional<TerminalRenderer> renderer_;
+  std::string pendingOutput_;    // to go out with the next frame
+  bool restartNeeded_ = false;   // the shell had the terminal meanwhile
+  std::optional<timespec> pauseEnd_;
   termios savedModes_{};
-  bool plainModesSet_ = false;  // stdin put in no-echo mode without curses
-  bool plainEcho_ = false;      // without curses, present() writes the text to a tty
+  bool plainModesSet_ = false;  // stdin put in no-echo mode without full screen
+  bool plainEcho_ = false;      // without full screen, present() writes the text to a tty
   std::optional<std::uint64_t> echoedVersion_;
   int realStderr_ = -1;
   bool finished_ = false;

@@ -1,0 +1,73 @@
+// ControlStrings: the terminal's own control strings, read once from its
+// terminfo entry, so nothing the game writes is an escape sequence of its own.
+// Parameterised ones are formatted with tiparm on demand; a capability the entry
+// lacks is empty, and the renderer then does without it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tesselor::host {
+
+class ControlStrings {
+ public:
+  // The entry for `term` (null: $TERM); nothing when it cannot be found.
+  static std::optional<ControlStrings> load(const char* term = nullptr);
+
+  int colours() const { return colours_; }
+  // Enough to draw the game: 8 colours or more, with a cursor address and
+  // colour-setting strings.
+  bool drawsColours() const {
+    return colours_ >= 8 && !cup_.empty() && !setaf_.empty() && !setab_.empty();
+  }
+  // Auto margins that wrap at once on the last column, without the delayed wrap
+  // of xterm and its kin: the bottom-right cell must then never be written.
+  bool wrapsAtOnce() const { return autoMargins_ && !delayedWrap_; }
+
+  // Fixed strings.
+  const std::string& resetAttributes() const { return sgr0_; }
+  const std::string& bold() const { return bold_; }
+  const std::string& blink() const { return blink_; }
+  const std::string& clearScreen() const { return clear_; }
+  const std::string& enterFullScreen() const { return smcup_; }
+  const std::string& leaveFullScreen() const { return rmcup_; }
+  const std::string& hideCursor() const { return civis_; }
+  const std::string& showCursor() const { return cnorm_; }
+  const std::string& enterLineDrawing() const { return smacs_; }
+  const std::string& leaveLineDrawing() const { return rmacs_; }
+  // The line-drawing character that draws a solid block, 0 without one.
+  char lineDrawingBlock() const { return acsBlock_; }
+  const std::string& carriageReturn() const { return cr_; }
+  const std::string& down() const { return cud1_; }
+  const std::string& up() const { return cuu1_; }
+  const std::string& left() const { return cub1_; }
+  const std::string& right() const { return cuf1_; }
+
+  // Attributes off, cursor shown, the shell's screen back: what every way out
+  // of the game writes.
+  std::string resetForShell() const { return sgr0_ + cnorm_ + rmcup_; }
+
+  // Parameterised strings, rows and columns from 0; "" where the entry lacks one.
+  std::string moveTo(int row, int column) const { return format(cup_, row, column); }
+  std::string column(int column) const { return format(hpa_, column); }
+  std::string row(int row) const { return format(vpa_, row); }
+  std::string down(int n) const { return format(cud_, n); }
+  std::string up(int n) const { return format(cuu_, n); }
+  std::string left(int n) const { return format(cub_, n); }
+  std::string right(int n) const { return format(cuf_, n); }
+  std::string foreground(int colour) const { return format(setaf_, colour); }
+  std::string background(int colour) const { return format(setab_, colour); }
+
+ private:
+  static std::string format(const std::string& capability, int a, int b = 0);
+
+  int colours_ = 0;
+  bool autoMargins_ = false;
+  bool delayedWrap_ = false;
+  std::string sgr0_, bold_, blink_, clear_, smcup_, rmcup_, civis_, cnorm_, smacs_, rmacs_;
+  std::string cr_, cud1_, cuu1_, cub1_, cuf1_;
+  std::string cup_, hpa_, vpa_, cud_, cuu_, cub_, cuf_, setaf_, setab_;
+  char acsBlock_ = 0;
+};
+
+}  // namespace tesselor::host

@@ -1,0 +1,68 @@
+// FrameEncoder: keeps a mirror of what the real terminal shows (every cell, the
+// cursor, the current colours and attributes) and turns each new frame into the
+// fewest bytes that take the terminal there: only the cells that differ, the
+// cursor moved only where the next of them is not the next column, colours and
+// attributes set only where they differ from the current ones, carried from one
+// frame to the next. It never erases in a colour, so no terminal's way of
+// erasing can change one; a fresh start clears in the terminal's own colours.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/host/control_strings.h"
+#include "console/host/cursor_motion.h"
+#include "console/host/shown_cell.h"
+
+namespace tesselor::host {
+
+class FrameEncoder {
+ public:
+  // unicode: the terminal takes UTF-8 (else the block comes from line drawing).
+  FrameEncoder(const ControlStrings& strings, bool unicode) : s_(strings), unicode_(unicode) {}
+
+  // A terminal of this size whose contents and modes are unknown (at the start,
+  // after a resize, after the shell had it): the next frame clears it first.
+  void restart(int rows, int columns);
+  // Appends to `out` what takes the terminal from the mirror to `frame`, which
+  // holds rows x columns cells, row by row; the mirror is then `frame`.
+  void encode(const std::vector<ShownCell>& frame, std::string& out);
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+ private:
+  // The current colours and attributes; unknown until the first reset.
+  struct Pen {
+    bool known = false;
+    int foreground = kTerminalDefault;
+    int background = kTerminalDefault;
+    bool bold = false;
+    bool blink = false;
+    bool lineDrawing = false;
+    bool lineDrawingKnown = true;
+  };
+
+  void clear(std::string& out);
+  void resetPen(std::string& out);
+  void moveTo(CursorPlace to, std::string& out);
+  std::string rewriteUpTo(CursorPlace to) const;
+  bool penDraws(const ShownCell& cell) const;
+  void setPen(const ShownCell& cell, std::string& out);
+  void setLineDrawing(bool on, std::string& out);
+  void appendGlyph(char32_t glyph, std::string& out) const;
+  bool usesLineDrawing(const ShownCell& cell) const;
+  void put(CursorPlace at, const ShownCell& cell, std::string& out);
+
+  const ControlStrings& s_;
+  bool unicode_;
+  int rows_ = 0;
+  int columns_ = 0;
+  bool fresh_ = true;  // the terminal is to be cleared before anything else
+  std::vector<ShownCell> shown_;
+  Pen pen_;
+  bool cursorKnown_ = false;
+  CursorPlace cursor_;
+};
+
+}  // namespace tesselor::host
