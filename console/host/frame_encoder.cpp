@@ -1,6 +1,8 @@
 // The mirror of the terminal and the difference of each frame from it.
 #include "console/host/frame_encoder.h"
 
+#include <algorithm>
+
 namespace tesselor::host {
 namespace {
 
@@ -16,19 +18,48 @@ void FrameEncoder::restart(int rows, int columns) {
   fresh_ = true;
 }
 
+// A colour costs far more than a cursor motion, so the changed cells are drawn
+// colour by colour, each sweep in reading order: first all that the current
+// colours draw, then, from the first cell left, all that its colours draw, and
+// so on.
 void FrameEncoder::encode(const std::vector<ShownCell>& frame, std::string& out) {
   if (fresh_) clear(out);
-  for (int row = 0; row < rows_; ++row) {
-    for (int column = 0; column < columns_; ++column) {
-      const std::size_t i = static_cast<std::size_t>(row * columns_ + column);
-      if (frame[i] == shown_[i]) continue;
-      put({row, column}, frame[i], out);
+  std::vector<std::size_t> pending;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i] != shown_[i]) pending.push_back(i);
+  }
+  while (!pending.empty()) {
+    const auto drawable = std::find_if(pending.begin(), pending.end(),
+                                       [&](std::size_t i) { return penDraws(frame[i]); });
+    const ShownCell& leader = frame[drawable != pending.end() ? *drawable : pending.front()];
+    setPen(sweepLook(leader, frame, pending), out);
+    std::erase_if(pending, [&](std::size_t i) {
+      if (!penDraws(frame[i])) return false;
+      const int row = static_cast<int>(i) / columns_;
+      put({row, static_cast<int>(i) - row * columns_}, frame[i], out);
       shown_[i] = frame[i];
-    }
+      return true;
+    });
   }
 }
 
 // In the terminal's own colours, so the erase can leave no colour behind.
+// Blanks show only their background, so text in plain colours on the same
+// background can be drawn in the same sweep: its foreground is set too.
+const ShownCell& FrameEncoder::sweepLook(const ShownCell& leader,
+                                         const std::vector<ShownCell>& frame,
+                                         const std::vector<std::size_t>& pending) const {
+  if (!leader.blank()) return leader;
+  for (std::size_t i : pending) {
+    const ShownCell& cell = frame[i];
+    if (!cell.blank() && cell.background == leader.background && !cell.bold && !cell.blink &&
+        !usesLineDrawing(cell)) {
+      return cell;
+    }
+  }
+  return leader;
+}
+
 void FrameEncoder::clear(std::string& out) {
   fresh_ = false;
   resetPen(out);

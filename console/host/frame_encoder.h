@@ -43,6 +43,8 @@ class FrameEncoder {
     bool lineDrawingKnown = true;
   };
 
+  const ShownCell& sweepLook(const ShownCell& leader, const std::vector<ShownCell>& frame,
+                             const std::vector<std::size_t>& pending) const;
   void clear(std::string& out);
   void resetPen(std::string& out);
   void moveTo(CursorPlace to, std::string& out);
