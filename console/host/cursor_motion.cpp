@@ -54,8 +54,8 @@ std::string cursorMotion(const ControlStrings& s, CursorPlace from, CursorPlace 
   const std::string absolute = s.moveTo(to.row, to.column);
   const std::string down = vertical(s, from.row, to.row);
   const std::string across = horizontal(s, from.column, to.column, rewrite);
-  const bool stepsExist = (from.row == to.row || !down.empty()) &&
-                          (from.column == to.column || !across.empty());
+  const bool stepsExist =
+      (from.row == to.row || !down.empty()) && (from.column == to.column || !across.empty());
   if (stepsExist && down.size() + across.size() < absolute.size()) return down + across;
   return absolute;
 }

@@ -24,8 +24,11 @@ void FrameEncoder::restart(int rows, int columns) {
 // so on.
 void FrameEncoder::encode(const std::vector<ShownCell>& frame, std::string& out) {
   if (fresh_) clear(out);
+  // Where writing the last column wraps at once, the bottom-right cell would
+  // scroll the whole screen: it is left as it is.
+  const std::size_t drawn = s_.wrapsAtOnce() ? frame.size() - 1 : frame.size();
   std::vector<std::size_t> pending;
-  for (std::size_t i = 0; i < frame.size(); ++i) {
+  for (std::size_t i = 0; i < drawn; ++i) {
     if (frame[i] != shown_[i]) pending.push_back(i);
   }
   while (!pending.empty()) {
@@ -164,9 +167,6 @@ void FrameEncoder::appendGlyph(char32_t glyph, std::string& out) const {
 
 void FrameEncoder::put(CursorPlace at, const ShownCell& cell, std::string& out) {
   const bool lastColumn = at.column == columns_ - 1;
-  // Where writing the last column wraps at once, the bottom-right cell would
-  // scroll the whole screen: it is left as it is.
-  if (lastColumn && at.row == rows_ - 1 && s_.wrapsAtOnce()) return;
   moveTo(at, out);
   setPen(cell, out);
   appendGlyph(cell.glyph, out);

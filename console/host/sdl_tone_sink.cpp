@@ -2,13 +2,12 @@
 // SDL or the sound libraries below it may reach the terminal the game draws on.
 #include "console/host/sdl_tone_sink.h"
 
-#include <string_view>
-
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace tesselor::host {
 

@@ -7,7 +7,7 @@
 
 namespace tesselor::host {
 
-inline constexpr int kTerminalDefault = -1;  // the colour the terminal starts with
+inline constexpr int kTerminalDefault = -1;   // the colour the terminal starts with
 inline constexpr char32_t kUnknownGlyph = 0;  // a cell whose look the renderer cannot know
 
 struct ShownCell {

@@ -115,8 +115,8 @@ void HostTerminal::enterGameModes() {
 void HostTerminal::leaveFullScreen() {
   const ControlStrings& s = *strings_;
   const int bottom = std::max(renderer_->rows(), 1);
-  writeAll(STDOUT_FILENO, s.resetAttributes() + s.moveTo(bottom - 1, 0) + s.showCursor() +
-                              s.leaveFullScreen());
+  writeAll(STDOUT_FILENO,
+           s.resetAttributes() + s.moveTo(bottom - 1, 0) + s.showCursor() + s.leaveFullScreen());
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
 }
 

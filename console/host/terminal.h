@@ -16,14 +16,13 @@
 #pragma once
 
 #include <termios.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <time.h>
 
 #include "console/host/control_strings.h"
 #include "console/host/key_reader.h"
@@ -88,8 +87,8 @@ class HostTerminal : public Presenter, public KeySource {
   int wakeFd_ = -1;
   std::optional<ControlStrings> strings_;
   std::optional<TerminalRenderer> renderer_;
-  std::string pendingOutput_;    // to go out with the next frame
-  bool restartNeeded_ = false;   // the shell had the terminal meanwhile
+  std::string pendingOutput_;   // to go out with the next frame
+  bool restartNeeded_ = false;  // the shell had the terminal meanwhile
   std::optional<timespec> pauseEnd_;
   termios savedModes_{};
   bool plainModesSet_ = false;  // stdin put in no-echo mode without full screen

@@ -36,7 +36,8 @@ void TerminalRenderer::render(bool restart, std::string& out) {
     stale_ = true;
   }
   if (!stale_ && screen_.version() == drawnVersion_) return;
-  if (stale_) frame_.assign(static_cast<std::size_t>(rows_ * columns_), shownBlank(kTerminalDefault));
+  if (stale_)
+    frame_.assign(static_cast<std::size_t>(rows_ * columns_), shownBlank(kTerminalDefault));
   if (layout_.fits) {
     composeModel(stale_);
   } else {
@@ -48,8 +49,8 @@ void TerminalRenderer::render(bool restart, std::string& out) {
 
 void TerminalRenderer::measureTerminal() {
   winsize size{};
-  const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-                     size.ws_col > 0;
+  const bool known =
+      ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
   rows_ = known ? size.ws_row : kAssumedRows;
   columns_ = known ? size.ws_col : kAssumedColumns;
 }
@@ -68,9 +69,8 @@ void TerminalRenderer::composeNotice() {
       if (length == std::string_view::npos || length == 0) length = width;
     }
     for (std::size_t i = 0; i < length; ++i) {
-      frame_[static_cast<std::size_t>(row * columns_) + i] =
-          shownGlyph(static_cast<unsigned char>(text[i]), kTerminalDefault, kTerminalDefault,
-                     false, false);
+      frame_[static_cast<std::size_t>(row * columns_) + i] = shownGlyph(
+          static_cast<unsigned char>(text[i]), kTerminalDefault, kTerminalDefault, false, false);
     }
     text.remove_prefix(length);
     if (!text.empty() && text.front() == ' ') text.remove_prefix(1);

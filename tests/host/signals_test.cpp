@@ -58,6 +58,9 @@ TEST(Signals, StopForShellStopsTheProcessUntilItIsContinued) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A group of its own, with its parent outside it: not orphaned, so the
+    // kernel lets the stop signal stop it.
+    setpgid(0, 0);
     stopForShell();
     std::raise(SIGTSTP);  // the game's handler is back: noted, not stopped
     _exit(takeSuspend() ? 0 : 1);
