@@ -54,6 +54,7 @@ void SteadyClock::sleepUntil(double t) {
 
 void Speaker::playTone(int frequency, float ticks) {
   checkTone(frequency, ticks);
+  presenter_.finishPause();
   const double now = clock_.now();
   if (ticks == 0.0f) {
     sink_.stop();

@@ -47,20 +47,32 @@ std::optional<ControlStrings> ControlStrings::load(const char* term) {
       {&s.sgr0_, "sgr0"},   {&s.bold_, "bold"},   {&s.blink_, "blink"}, {&s.clear_, "clear"},
       {&s.smcup_, "smcup"}, {&s.rmcup_, "rmcup"}, {&s.civis_, "civis"}, {&s.cnorm_, "cnorm"},
       {&s.smacs_, "smacs"}, {&s.rmacs_, "rmacs"}, {&s.cr_, "cr"},       {&s.cud1_, "cud1"},
-      {&s.cuu1_, "cuu1"},   {&s.cub1_, "cub1"},   {&s.cuf1_, "cuf1"},   {&s.cup_, "cup"},
-      {&s.hpa_, "hpa"},     {&s.vpa_, "vpa"},     {&s.cud_, "cud"},     {&s.cuu_, "cuu"},
-      {&s.cub_, "cub"},     {&s.cuf_, "cuf"},     {&s.setaf_, "setaf"}, {&s.setab_, "setab"},
+      {&s.cuu1_, "cuu1"},   {&s.cub1_, "cub1"},   {&s.cuf1_, "cuf1"},
   };
   for (const auto& [field, name] : strings) *field = stringCapability(name);
+  // In the order of Parameterised.
+  const char* const parameterised[kParameterised] = {"cup", "hpa", "vpa",   "cud",  "cuu",
+                                                     "cub", "cuf", "setaf", "setab"};
+  for (int i = 0; i < kParameterised; ++i) {
+    s.parameterised_[i] = stringCapability(parameterised[i]);
+  }
   if (!s.smacs_.empty()) s.acsBlock_ = acsCharacter(stringCapability("acsc"), kAcsBlockName);
   del_curterm(cur_term);
   return s;
 }
 
-std::string ControlStrings::format(const std::string& capability, int a, int b) {
-  if (capability.empty()) return {};
-  const char* text = tiparm(capability.c_str(), a, b);
-  return text ? std::string(text) : std::string();
+const std::string& ControlStrings::format(Parameterised which, int a, int b) const {
+  const std::string& capability = parameterised_[which];
+  if (capability.empty()) return capability;
+  const std::uint64_t key = (static_cast<std::uint64_t>(which) << 48) |
+                            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(a)) << 16) |
+                            static_cast<std::uint16_t>(b);
+  auto [place, isNew] = formatted_.try_emplace(key);
+  if (isNew) {
+    const char* text = tiparm(capability.c_str(), a, b);
+    if (text) place->second = text;
+  }
+  return place->second;
 }
 
 }  // namespace tesselor::host

@@ -4,8 +4,10 @@
 // lacks is empty, and the renderer then does without it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace tesselor::host {
 
@@ -18,7 +20,8 @@ class ControlStrings {
   // Enough to draw the game: 8 colours or more, with a cursor address and
   // colour-setting strings.
   bool drawsColours() const {
-    return colours_ >= 8 && !cup_.empty() && !setaf_.empty() && !setab_.empty();
+    return colours_ >= 8 && !parameterised_[kCup].empty() && !parameterised_[kSetaf].empty() &&
+           !parameterised_[kSetab].empty();
   }
   // Auto margins that wrap at once on the last column, without the delayed wrap
   // of xterm and its kin: the bottom-right cell must then never be written.
@@ -48,25 +51,29 @@ class ControlStrings {
   std::string resetForShell() const { return sgr0_ + cnorm_ + rmcup_; }
 
   // Parameterised strings, rows and columns from 0; "" where the entry lacks one.
-  std::string moveTo(int row, int column) const { return format(cup_, row, column); }
-  std::string column(int column) const { return format(hpa_, column); }
-  std::string row(int row) const { return format(vpa_, row); }
-  std::string down(int n) const { return format(cud_, n); }
-  std::string up(int n) const { return format(cuu_, n); }
-  std::string left(int n) const { return format(cub_, n); }
-  std::string right(int n) const { return format(cuf_, n); }
-  std::string foreground(int colour) const { return format(setaf_, colour); }
-  std::string background(int colour) const { return format(setab_, colour); }
+  const std::string& moveTo(int row, int column) const { return format(kCup, row, column); }
+  const std::string& column(int column) const { return format(kHpa, column); }
+  const std::string& row(int row) const { return format(kVpa, row); }
+  const std::string& down(int n) const { return format(kCud, n); }
+  const std::string& up(int n) const { return format(kCuu, n); }
+  const std::string& left(int n) const { return format(kCub, n); }
+  const std::string& right(int n) const { return format(kCuf, n); }
+  const std::string& foreground(int colour) const { return format(kSetaf, colour); }
+  const std::string& background(int colour) const { return format(kSetab, colour); }
 
  private:
-  static std::string format(const std::string& capability, int a, int b = 0);
+  enum Parameterised { kCup, kHpa, kVpa, kCud, kCuu, kCub, kCuf, kSetaf, kSetab, kParameterised };
+  // Formatting is the costly part of choosing a motion, and a game asks for
+  // the same few hundred strings again and again: each is formatted once.
+  const std::string& format(Parameterised which, int a, int b = 0) const;
 
   int colours_ = 0;
   bool autoMargins_ = false;
   bool delayedWrap_ = false;
   std::string sgr0_, bold_, blink_, clear_, smcup_, rmcup_, civis_, cnorm_, smacs_, rmacs_;
   std::string cr_, cud1_, cuu1_, cub1_, cuf1_;
-  std::string cup_, hpa_, vpa_, cud_, cuu_, cub_, cuf_, setaf_, setab_;
+  std::string parameterised_[kParameterised];
+  mutable std::unordered_map<std::uint64_t, std::string> formatted_;
   char acsBlock_ = 0;
 };
 

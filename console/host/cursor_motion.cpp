@@ -17,12 +17,12 @@ std::string repeated(const std::string& step, int times) {
 }
 
 // The shortest of the candidates that exist ("" stands for one the terminal lacks).
-std::string shortest(std::initializer_list<std::string> candidates) {
-  const std::string* best = nullptr;
-  for (const std::string& candidate : candidates) {
-    if (!candidate.empty() && (!best || candidate.size() < best->size())) best = &candidate;
+std::string shortest(std::initializer_list<std::string_view> candidates) {
+  std::string_view best;
+  for (std::string_view candidate : candidates) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = candidate;
   }
-  return best ? *best : std::string();
+  return std::string(best);
 }
 
 std::string vertical(const ControlStrings& s, int from, int to) {
@@ -35,9 +35,7 @@ std::string vertical(const ControlStrings& s, int from, int to) {
 std::string horizontal(const ControlStrings& s, int from, int to, std::string_view rewrite) {
   if (from == to) return {};
   const int n = to - from;
-  if (n > 0) {
-    return shortest({std::string(rewrite), repeated(s.right(), n), s.right(n), s.column(to)});
-  }
+  if (n > 0) return shortest({rewrite, repeated(s.right(), n), s.right(n), s.column(to)});
   std::string fromLeftEdge = s.carriageReturn();
   if (to > 0) {
     const std::string rest = shortest({s.right(to), s.column(to)});

@@ -16,45 +16,58 @@ void FrameEncoder::restart(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   fresh_ = true;
+  wantBlankScreen();
+}
+
+void FrameEncoder::wantBlankScreen() {
+  wanted_.assign(static_cast<std::size_t>(rows_ * columns_), shownBlank(kTerminalDefault));
+  touched_.assign(static_cast<std::size_t>(rows_), true);
 }
 
 // A colour costs far more than a cursor motion, so the changed cells are drawn
 // colour by colour, each sweep in reading order: first all that the current
 // colours draw, then, from the first cell left, all that its colours draw, and
 // so on.
-void FrameEncoder::encode(const std::vector<ShownCell>& frame, std::string& out) {
+void FrameEncoder::encode(std::string& out) {
   if (fresh_) clear(out);
-  // Where writing the last column wraps at once, the bottom-right cell would
-  // scroll the whole screen: it is left as it is.
-  const std::size_t drawn = s_.wrapsAtOnce() ? frame.size() - 1 : frame.size();
-  std::vector<std::size_t> pending;
-  for (std::size_t i = 0; i < drawn; ++i) {
-    if (frame[i] != shown_[i]) pending.push_back(i);
-  }
-  while (!pending.empty()) {
-    const auto drawable = std::find_if(pending.begin(), pending.end(),
-                                       [&](std::size_t i) { return penDraws(frame[i]); });
-    const ShownCell& leader = frame[drawable != pending.end() ? *drawable : pending.front()];
-    setPen(sweepLook(leader, frame, pending), out);
-    std::erase_if(pending, [&](std::size_t i) {
-      if (!penDraws(frame[i])) return false;
+  collectChanges();
+  while (!pending_.empty()) {
+    const auto drawable = std::find_if(pending_.begin(), pending_.end(),
+                                       [&](std::size_t i) { return penDraws(wanted_[i]); });
+    const ShownCell& leader = wanted_[drawable != pending_.end() ? *drawable : pending_.front()];
+    setPen(sweepLook(leader), out);
+    std::erase_if(pending_, [&](std::size_t i) {
+      if (!penDraws(wanted_[i])) return false;
       const int row = static_cast<int>(i) / columns_;
-      put({row, static_cast<int>(i) - row * columns_}, frame[i], out);
-      shown_[i] = frame[i];
+      put({row, static_cast<int>(i) - row * columns_}, wanted_[i], out);
+      shown_[i] = wanted_[i];
       return true;
     });
   }
 }
 
-// In the terminal's own colours, so the erase can leave no colour behind.
+// The cells of the touched rows that differ from the mirror. Where writing the
+// last column wraps at once, the bottom-right cell would scroll the whole
+// screen: it is left as it is.
+void FrameEncoder::collectChanges() {
+  const std::size_t last = wanted_.size() - 1;
+  pending_.clear();
+  for (int row = 0; row < rows_; ++row) {
+    if (!touched_[static_cast<std::size_t>(row)]) continue;
+    touched_[static_cast<std::size_t>(row)] = false;
+    const std::size_t first = static_cast<std::size_t>(row * columns_);
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(columns_); ++i) {
+      if (wanted_[i] != shown_[i] && !(i == last && s_.wrapsAtOnce())) pending_.push_back(i);
+    }
+  }
+}
+
 // Blanks show only their background, so text in plain colours on the same
 // background can be drawn in the same sweep: its foreground is set too.
-const ShownCell& FrameEncoder::sweepLook(const ShownCell& leader,
-                                         const std::vector<ShownCell>& frame,
-                                         const std::vector<std::size_t>& pending) const {
+const ShownCell& FrameEncoder::sweepLook(const ShownCell& leader) const {
   if (!leader.blank()) return leader;
-  for (std::size_t i : pending) {
-    const ShownCell& cell = frame[i];
+  for (std::size_t i : pending_) {
+    const ShownCell& cell = wanted_[i];
     if (!cell.blank() && cell.background == leader.background && !cell.bold && !cell.blink &&
         !usesLineDrawing(cell)) {
       return cell;
@@ -63,6 +76,7 @@ const ShownCell& FrameEncoder::sweepLook(const ShownCell& leader,
   return leader;
 }
 
+// In the terminal's own colours, so the erase can leave no colour behind.
 void FrameEncoder::clear(std::string& out) {
   fresh_ = false;
   resetPen(out);

@@ -23,10 +23,20 @@ class FrameEncoder {
 
   // A terminal of this size whose contents and modes are unknown (at the start,
   // after a resize, after the shell had it): the next frame clears it first.
+  // The frame wanted is then all blanks in the terminal's own colours.
   void restart(int rows, int columns);
-  // Appends to `out` what takes the terminal from the mirror to `frame`, which
-  // holds rows x columns cells, row by row; the mirror is then `frame`.
-  void encode(const std::vector<ShownCell>& frame, std::string& out);
+  // What a cell of the next frame should show (rows and columns from 0).
+  void want(int row, int column, const ShownCell& cell) {
+    ShownCell& wanted = wanted_[static_cast<std::size_t>(row * columns_ + column)];
+    if (wanted == cell) return;
+    wanted = cell;
+    touched_[static_cast<std::size_t>(row)] = true;
+  }
+  // Every cell of the next frame blank in the terminal's own colours.
+  void wantBlankScreen();
+  // Appends to `out` what takes the terminal from the mirror to the frame
+  // wanted; the mirror then shows that frame.
+  void encode(std::string& out);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -43,8 +53,8 @@ class FrameEncoder {
     bool lineDrawingKnown = true;
   };
 
-  const ShownCell& sweepLook(const ShownCell& leader, const std::vector<ShownCell>& frame,
-                             const std::vector<std::size_t>& pending) const;
+  void collectChanges();
+  const ShownCell& sweepLook(const ShownCell& leader) const;
   void clear(std::string& out);
   void resetPen(std::string& out);
   void moveTo(CursorPlace to, std::string& out);
@@ -60,8 +70,11 @@ class FrameEncoder {
   bool unicode_;
   int rows_ = 0;
   int columns_ = 0;
-  bool fresh_ = true;  // the terminal is to be cleared before anything else
-  std::vector<ShownCell> shown_;
+  bool fresh_ = true;              // the terminal is to be cleared before anything else
+  std::vector<ShownCell> shown_;   // the mirror
+  std::vector<ShownCell> wanted_;  // the next frame
+  std::vector<bool> touched_;      // rows of wanted_ changed since the last frame
+  std::vector<std::size_t> pending_;
   Pen pen_;
   bool cursorKnown_ = false;
   CursorPlace cursor_;

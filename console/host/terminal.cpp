@@ -26,7 +26,7 @@ constexpr int kNarrowWidth = 40;
 constexpr long kNanosPerSecond = 1'000'000'000L;
 // How late the kernel may end a sleep to save wake-ups: the move's frames are
 // paced by a 50 ms pause, and its second frame should follow it at once.
-constexpr unsigned long kTimerSlackNanos = 20'000;
+constexpr unsigned long kTimerSlackNanos = 1'000;
 
 // The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
@@ -217,14 +217,17 @@ std::optional<std::string> HostTerminal::readKey(bool wait) {
   }
 }
 
+// The pause is timed from the start of its frame's write, so the frames follow
+// each other at the pause's own pace.
 void HostTerminal::pause(std::chrono::milliseconds duration) {
-  present();
-  if (const int signal = interruptSignal()) throw HostInterrupt{signal};
+  finishPause();
   timespec end{};
   clock_gettime(CLOCK_MONOTONIC, &end);
   const long nanos = end.tv_nsec + std::chrono::nanoseconds(duration).count();
   end.tv_sec += nanos / kNanosPerSecond;
   end.tv_nsec = nanos % kNanosPerSecond;
+  present();
+  if (const int signal = interruptSignal()) throw HostInterrupt{signal};
   pauseEnd_ = end;
 }
 

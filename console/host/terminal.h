@@ -60,7 +60,7 @@ class HostTerminal : public Presenter, public KeySource {
   // not sit through its pauses after the player has gone.
   void pause(std::chrono::milliseconds duration);
   // Waits for the end of the pause in progress, if any.
-  void finishPause();
+  void finishPause() override;
 
   // Called before the game blocks for a key. It returns false while it still has
   // work to finish (a tone sounding before the audio device can be let go); the

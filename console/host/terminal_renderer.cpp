@@ -36,15 +36,14 @@ void TerminalRenderer::render(bool restart, std::string& out) {
     stale_ = true;
   }
   if (!stale_ && screen_.version() == drawnVersion_) return;
-  if (stale_)
-    frame_.assign(static_cast<std::size_t>(rows_ * columns_), shownBlank(kTerminalDefault));
+  if (stale_) encoder_.wantBlankScreen();
   if (layout_.fits) {
     composeModel(stale_);
   } else {
     composeNotice();
   }
   stale_ = false;
-  encoder_.encode(frame_, out);
+  encoder_.encode(out);
 }
 
 void TerminalRenderer::measureTerminal() {
@@ -69,8 +68,9 @@ void TerminalRenderer::composeNotice() {
       if (length == std::string_view::npos || length == 0) length = width;
     }
     for (std::size_t i = 0; i < length; ++i) {
-      frame_[static_cast<std::size_t>(row * columns_) + i] = shownGlyph(
-          static_cast<unsigned char>(text[i]), kTerminalDefault, kTerminalDefault, false, false);
+      encoder_.want(row, static_cast<int>(i),
+                    shownGlyph(static_cast<unsigned char>(text[i]), kTerminalDefault,
+                               kTerminalDefault, false, false));
     }
     text.remove_prefix(length);
     if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -94,12 +94,13 @@ void TerminalRenderer::composeModel(bool everyCell) {
 
 void TerminalRenderer::composeCell(int row, int column, const Cell& cell) {
   const CellLook look = cellLook(cell, depth_);
-  const std::size_t first = static_cast<std::size_t>((layout_.top + row - 1) * columns_ +
-                                                     layout_.left + (column - 1) * layout_.scale);
-  frame_[first] = shownGlyph(look.left, look.foreground, look.background, look.bold, look.blink);
+  const int terminalRow = layout_.top + row - 1;
+  const int first = layout_.left + (column - 1) * layout_.scale;
+  encoder_.want(terminalRow, first,
+                shownGlyph(look.left, look.foreground, look.background, look.bold, look.blink));
   if (layout_.scale == 2) {
-    frame_[first + 1] =
-        shownGlyph(look.right, look.foreground, look.background, look.bold, look.blink);
+    encoder_.want(terminalRow, first + 1,
+                  shownGlyph(look.right, look.foreground, look.background, look.bold, look.blink));
   }
 }
 

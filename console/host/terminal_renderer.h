@@ -43,9 +43,8 @@ class TerminalRenderer {
   int rows_ = 0;
   int columns_ = 0;
   ScreenLayout layout_;
-  bool stale_ = true;             // frame_ must be composed from scratch
-  std::vector<ShownCell> frame_;  // what every terminal cell should show
-  std::vector<Cell> drawn_;       // the model as last composed, row by row
+  bool stale_ = true;        // the frame must be composed from scratch
+  std::vector<Cell> drawn_;  // the model as last composed, row by row
   std::uint64_t drawnVersion_ = 0;
 };
 

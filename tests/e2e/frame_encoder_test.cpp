@@ -36,6 +36,13 @@ ShownCell& at(Frame& frame, int row, int column) {
   return frame[static_cast<std::size_t>(row * kColumns + column)];
 }
 
+void encodeFrame(FrameEncoder& encoder, const Frame& frame, std::string& out) {
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column)
+      encoder.want(row, column, frame[static_cast<std::size_t>(row * kColumns + column)]);
+  encoder.encode(out);
+}
+
 // What the encoder's output made of the terminal, cell by cell.
 void expectShows(const e2e::VirtualTerminal& terminal, const Frame& frame, const std::string& why) {
   for (int row = 0; row < kRows; ++row) {
@@ -117,7 +124,7 @@ TEST_P(FrameEncoderTerminals, EveryFrameShowsExactlyAndOnlyTheFirstClears) {
     const int changed = step % 25 == 0 ? kRows * kColumns : 1 + static_cast<int>(changes() % 8);
     for (int i = 0; i < changed; ++i) frame[changes() % frame.size()] = cells.next();
     std::string bytes;
-    encoder.encode(frame, bytes);
+    encodeFrame(encoder, frame, bytes);
     terminal.feed(bytes);
     expectShows(terminal, frame, std::string(GetParam()) + " frame " + std::to_string(step));
     if (step > 0) EXPECT_FALSE(erases(bytes)) << "frame " << step;
@@ -132,13 +139,13 @@ TEST_P(FrameEncoderTerminals, StartsAfreshAfterARestart) {
   Frame frame = blankFrame(kTerminalDefault);
   at(frame, 2, 3) = shownGlyph(U'X', 2, 4, false, false);
   std::string bytes;
-  encoder.encode(frame, bytes);
+  encodeFrame(encoder, frame, bytes);
   terminal.feed(bytes);
   // The shell had the terminal meanwhile and left something behind.
   terminal.feed("\x1b[1;1Hshell was here\x1b[41m");
   encoder.restart(kRows, kColumns);
   bytes.clear();
-  encoder.encode(frame, bytes);
+  encodeFrame(encoder, frame, bytes);
   terminal.feed(bytes);
   expectShows(terminal, frame, GetParam());
 }
@@ -175,15 +182,15 @@ TEST_P(FrameEncoderBytes, SendOnlyWhatTheChangeNeeds) {
   encoder.restart(kRows, kColumns);
   Frame frame = blankFrame(16);
   std::string first;
-  encoder.encode(frame, first);
+  encodeFrame(encoder, frame, first);
   for (const auto& [place, cell] : GetParam().before) at(frame, place.first, place.second) = cell;
-  encoder.encode(frame, first);
+  encodeFrame(encoder, frame, first);
   for (const auto& [place, cell] : GetParam().cells) at(frame, place.first, place.second) = cell;
   std::string bytes;
-  encoder.encode(frame, bytes);
+  encodeFrame(encoder, frame, bytes);
   EXPECT_EQ(bytes, GetParam().expected);
   bytes.clear();
-  encoder.encode(frame, bytes);
+  encodeFrame(encoder, frame, bytes);
   EXPECT_EQ(bytes, "") << "an unchanged frame sends nothing";
 }
 
@@ -225,10 +232,10 @@ TEST(FrameEncoder, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   encoder.restart(kRows, kColumns);
   Frame frame = blankFrame(0);
   std::string bytes;
-  encoder.encode(frame, bytes);
+  encodeFrame(encoder, frame, bytes);
   bytes.clear();
   at(frame, kRows - 1, kColumns - 1) = shownBlank(4);
-  encoder.encode(frame, bytes);
+  encodeFrame(encoder, frame, bytes);
   EXPECT_EQ(bytes, "");
 }
 
