@@ -1,18 +1,15 @@
-// FileChannels: channels 1 and 2 over a FileHost. Owns the number reader (items
-// delimited by blanks, commas and line ends), the writer, the matching of a name's
+// FileChannels: channels 1 and 2 over a FileHost. Owns the cutting of items
+// (delimited by blanks, commas and line ends), the writer, the matching of a name's
 // case, and the translation of what the machine reports into failure codes.
 #include "console/file_channels.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
-#include <system_error>
 
 #include "console/failure.h"
 #include "console/file_host.h"
-#include "console/text_screen.h"
+#include "console/number_forms.h"
+#include "console/number_reader.h"
 
 namespace tesselor {
 namespace {
@@ -76,123 +73,6 @@ char lowerCase(char c) {
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return lowerCase(x) == lowerCase(y); });
-}
-
-// One item's text read as a decimal number, a character at a time, so that an item
-// of any length costs no more memory than the digits that can matter.
-class NumberItem {
- public:
-  void add(char c);
-  float value() const;
-
- private:
-  enum class Part { kStart, kInteger, kFraction, kExponentMark, kExponentSign, kExponent, kDone };
-
-  // The decimal halfway points between floats have at most about 110 significant
-  // digits; past 200, only whether anything non-zero follows can change the rounding.
-  static constexpr std::size_t kMaxDigits = 200;
-  static constexpr long long kExponentCap = 1'000'000'000;
-  // 10^38 < FLT_MAX < 10^39, and all below 10^-46 is under half the least float.
-  static constexpr long long kPlaceAboveFloats = 39;
-  static constexpr long long kPlaceBelowFloats = -45;
-
-  void addDigit(char digit, bool inFraction);
-  void addExponentDigit(char digit);
-
-  Part part_ = Part::kStart;
-  bool negative_ = false;
-  bool anyDigit_ = false;
-  std::string digits_;  // significant digits, without leading zeros
-  bool droppedNonZero_ = false;
-  long long pointPlace_ = 0;  // the value is 0.digits_ times 10 ^ (pointPlace_ + exponent)
-  bool exponentNegative_ = false;
-  long long exponent_ = 0;
-};
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool isSign(char c) {
-  return c == '+' || c == '-';
-}
-bool isExponentMark(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
-
-void NumberItem::add(char c) {
-  switch (part_) {
-    case Part::kStart:
-      part_ = Part::kInteger;
-      if (isSign(c)) {
-        negative_ = c == '-';
-        return;
-      }
-      [[fallthrough]];
-    case Part::kInteger:
-      if (isDigit(c)) return addDigit(c, false);
-      if (c == '.') {
-        part_ = Part::kFraction;
-        return;
-      }
-      break;
-    case Part::kFraction:
-      if (isDigit(c)) return addDigit(c, true);
-      break;
-    case Part::kExponentMark:
-      if (isSign(c)) {
-        exponentNegative_ = c == '-';
-        part_ = Part::kExponentSign;
-        return;
-      }
-      [[fallthrough]];
-    case Part::kExponentSign:
-    case Part::kExponent:
-      if (isDigit(c)) return addExponentDigit(c);
-      part_ = Part::kDone;
-      return;
-    case Part::kDone:
-      return;
-  }
-  // Only a mantissa with a digit can take an exponent; anything else ends the number.
-  part_ = isExponentMark(c) && anyDigit_ ? Part::kExponentMark : Part::kDone;
-}
-
-void NumberItem::addDigit(char digit, bool inFraction) {
-  anyDigit_ = true;
-  if (digits_.empty() && digit == '0') {
-    if (inFraction) --pointPlace_;
-    return;
-  }
-  if (!inFraction) ++pointPlace_;
-  if (digits_.size() < kMaxDigits) {
-    digits_ += digit;
-  } else if (digit != '0') {
-    droppedNonZero_ = true;
-  }
-}
-
-void NumberItem::addExponentDigit(char digit) {
-  part_ = Part::kExponent;
-  if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (digit - '0');
-}
-
-float NumberItem::value() const {
-  if (digits_.empty()) return 0.0f;
-  const float largest = negative_ ? -FLT_MAX : FLT_MAX;
-  // The value lies in [10^(place-1), 10^place).
-  const long long place = pointPlace_ + (exponentNegative_ ? -exponent_ : exponent_);
-  if (place > kPlaceAboveFloats) return largest;
-  if (place < kPlaceBelowFloats) return 0.0f;
-  std::string text = negative_ ? "-0." : "0.";
-  text += digits_;
-  if (droppedNonZero_) text += '1';
-  text += 'e';
-  text += std::to_string(place);
-  float result = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  if (error == std::errc::result_out_of_range) return place > 0 ? largest : 0.0f;
-  if (std::isinf(result)) return largest;
-  return result == 0.0f ? 0.0f : result;  // no negative zero
 }
 
 }  // namespace
@@ -306,7 +186,7 @@ float FileChannels::readNumber(int channel) {
   Channel& source = forReading(channel);
   skipBlanks(source);
   if (!peek(source)) raiseFailure(kInputPastEndOfFile);
-  NumberItem item;
+  NumberReader item;
   std::optional<char> c;
   while ((c = peek(source)) && *c != kBlank && *c != kComma && *c != kCarriageReturn) {
     item.add(*c);

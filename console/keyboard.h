@@ -1,19 +1,13 @@
-// Keyboard: the player's keys as key texts. An ordinary key is one character (its
-// code); an extended key is code 0 followed by its scan code (arrows 72, 75, 77,
-// 80). Keys typed while the game is busy are held in order by the KeySource.
+// Keyboard: the player's keys as key texts (console/key_codes.h). Keys typed while
+// the game is busy are held in order by the KeySource.
 #pragma once
 
 #include <optional>
 #include <string>
 
-namespace tesselor {
+#include "console/key_codes.h"
 
-inline constexpr char kScanUp = 72;
-inline constexpr char kScanLeft = 75;
-inline constexpr char kScanRight = 77;
-inline constexpr char kScanDown = 80;
-inline constexpr char kEnter = 13;
-inline constexpr char kEscape = 27;
+namespace tesselor {
 
 // Thrown out of a key wait when the player has left without a key: a hang-up,
 // SIGTERM/SIGINT, or the terminal gone. Not a RuntimeFailure: no route handles it;
@@ -45,10 +39,5 @@ class Keyboard {
  private:
   KeySource& source_;
 };
-
-// Arrow key texts, for the game and the tests.
-inline std::string extendedKey(char scan) {
-  return std::string{'\0', scan};
-}
 
 }  // namespace tesselor

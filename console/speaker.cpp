@@ -1,10 +1,7 @@
-// The tone queue's timing and checks, and the real monotonic clock it runs on.
+// The tone queue's timing and checks.
 #include "console/speaker.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "console/failure.h"
@@ -29,28 +26,7 @@ void checkTone(int frequency, float ticks) {
   if (!(ticks >= 0.0f && ticks < kTickLimit)) raiseFailure(kIllegalFunctionCall);
 }
 
-constexpr long kNanosPerSecond = 1'000'000'000L;
-
 }  // namespace
-
-double SteadyClock::now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / kNanosPerSecond;
-}
-
-void SteadyClock::sleepUntil(double t) {
-  if (!(t > 0)) return;
-  timespec deadline{};
-  double whole = 0;
-  const double fraction = std::modf(t, &whole);
-  deadline.tv_sec = static_cast<time_t>(whole);
-  deadline.tv_nsec = std::min(static_cast<long>(fraction * kNanosPerSecond), kNanosPerSecond - 1);
-  // clock_nanosleep returns the error number itself; with an absolute deadline
-  // a signal only means sleeping again for the rest.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
-}
 
 void Speaker::playTone(int frequency, float ticks) {
   checkTone(frequency, ticks);

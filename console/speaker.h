@@ -3,6 +3,8 @@
 // it is the same with or without a sound device, and tests drive it with a fake.
 #pragma once
 
+#include "console/timing.h"
+
 namespace tesselor {
 
 class Presenter;
@@ -23,19 +25,6 @@ class SilentSink : public ToneSink {
  public:
   void play(int, double) override {}
   void stop() override {}
-};
-
-class SpeakerClock {
- public:
-  virtual ~SpeakerClock() = default;
-  virtual double now() = 0;               // seconds, monotonic
-  virtual void sleepUntil(double t) = 0;  // never spins
-};
-
-class SteadyClock : public SpeakerClock {
- public:
-  double now() override;
-  void sleepUntil(double t) override;
 };
 
 class Speaker {

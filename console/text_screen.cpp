@@ -1,123 +1,22 @@
-// TextScreen: the cell model with its cursor, colours, wrap and scroll rules, and
-// the two number forms the screen (and the progress file) write numbers in.
+// TextScreen: the cell model with its cursor, colours, wrap and scroll rules.
 #include "console/text_screen.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "console/failure.h"
+#include "console/number_forms.h"
 
 namespace tesselor {
 
 namespace {
 
-constexpr int kNarrowWidth = 40;
-constexpr int kWideWidth = 80;
-constexpr int kSignificantDigits = 7;
-constexpr int kFixedExponentLimit = 7;  // beyond 10^7 or below 10^-7 goes scientific
-constexpr Attribute kWidthSwitchBlank{7, 0, false};
-// Game values are always finite; these only keep a stray overflow readable.
-constexpr const char* kNotANumberText = "NAN";
-constexpr const char* kInfinityText = "INF";
-
+constexpr Attribute kWidthSwitchBlank{kLightGrey, kBlack, false};
 bool isScreenWidth(int columns) {
   return columns == kNarrowWidth || columns == kWideWidth;
 }
 
-// A magnitude rounded to the significant digits: digits * 10^exponent, where
-// digits has no trailing zeros (zero is "0" with exponent 0).
-struct RoundedDecimal {
-  std::string digits;
-  int exponent = 0;
-};
-
-// The exact decimal expansion of a float has at most 113 significant digits, so
-// printing 121 of them is exact and the digit after the kept ones is the true one.
-// That makes the half-up rounding exact too, with no double-rounding surprises.
-RoundedDecimal roundToSignificantDigits(float magnitude) {
-  if (magnitude == 0) return {"0", 0};
-  char text[160];
-  std::snprintf(text, sizeof text, "%.120e", static_cast<double>(magnitude));
-  std::string mantissa;
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') mantissa += *p;
-  }
-  int firstDigitExponent = std::atoi(p + 1);
-
-  std::string kept = mantissa.substr(0, kSignificantDigits);
-  if (mantissa[kSignificantDigits] >= '5') {
-    int i = kSignificantDigits - 1;
-    while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-    if (i < 0) {
-      kept.insert(kept.begin(), '1');
-      kept.pop_back();
-      ++firstDigitExponent;
-    } else {
-      ++kept[i];
-    }
-  }
-  int exponent = firstDigitExponent - (kSignificantDigits - 1);
-  while (kept.size() > 1 && kept.back() == '0') {
-    kept.pop_back();
-    ++exponent;
-  }
-  return {kept, exponent};
-}
-
-std::string fixedNotation(const RoundedDecimal& d) {
-  const int n = static_cast<int>(d.digits.size());
-  const int e = d.exponent;
-  if (e >= 0) return d.digits + std::string(e, '0');
-  if (n + e > 0) return d.digits.substr(0, n + e) + "." + d.digits.substr(n + e);
-  return "." + std::string(-(n + e), '0') + d.digits;
-}
-
-std::string scientificNotation(const RoundedDecimal& d) {
-  std::string text = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-  const int firstDigitExponent = d.exponent + static_cast<int>(d.digits.size()) - 1;
-  std::string exponentDigits = std::to_string(std::abs(firstDigitExponent));
-  if (exponentDigits.size() < 2) exponentDigits.insert(0, "0");
-  return text + "E" + (firstDigitExponent < 0 ? "-" : "+") + exponentDigits;
-}
-
-std::string magnitudeDigits(float magnitude) {
-  if (std::isnan(magnitude)) return kNotANumberText;
-  if (std::isinf(magnitude)) return kInfinityText;
-  RoundedDecimal d = roundToSignificantDigits(magnitude);
-  const int n = static_cast<int>(d.digits.size());
-  bool fixed = d.exponent >= -kFixedExponentLimit && d.exponent <= kFixedExponentLimit &&
-               n + d.exponent <= kSignificantDigits;
-  return fixed ? fixedNotation(d) : scientificNotation(d);
-}
-
-// The whole number nearest the value, halves away from zero, as "-" and digits.
-std::string wholeNumberText(float value) {
-  double rounded = std::round(static_cast<double>(value));
-  if (rounded == 0) return "0";  // also catches -0 from small negatives
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", rounded);
-  return text;
-}
-
 }  // namespace
-
-std::string plainNumberForm(float value) {
-  std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
-  return sign + magnitudeDigits(std::fabs(value)) + " ";
-}
-
-std::string formattedNumberForm(std::string_view format, float value) {
-  const std::size_t fieldWidth = format.size();
-  std::string written = wholeNumberText(value);
-  // Too wide for the field: the "%" marks the overflow, and nothing is cut off.
-  if (written.size() > fieldWidth) return "%" + written;
-  return std::string(fieldWidth - written.size(), ' ') + written;
-}
 
 TextScreen::TextScreen(int columns) : width_(columns) {
   if (!isScreenWidth(columns)) throw std::invalid_argument("TextScreen width must be 40 or 80");
@@ -161,15 +60,20 @@ void TextScreen::locate(std::optional<int> row, std::optional<int> column,
 
 void TextScreen::setColours(std::optional<int> foreground, std::optional<int> background) {
   if (!foreground && !background) raiseFailure(kIllegalFunctionCall);
-  if (foreground && (*foreground < 0 || *foreground > 31)) raiseFailure(kIllegalFunctionCall);
-  if (background && (*background < 0 || *background > 15)) raiseFailure(kIllegalFunctionCall);
+  if (foreground && (*foreground < 0 || *foreground >= kBlink + kColourCount)) {
+    raiseFailure(kIllegalFunctionCall);
+  }
+  if (background && (*background < 0 || *background >= kColourCount)) {
+    raiseFailure(kIllegalFunctionCall);
+  }
   foreground_ = foreground.value_or(foreground_);
   background_ = background.value_or(background_);
 }
 
 Attribute TextScreen::currentAttribute() const {
-  return Attribute{static_cast<std::uint8_t>(foreground_ % 16),
-                   static_cast<std::uint8_t>(background_ % 8), foreground_ >= 16};
+  return Attribute{static_cast<std::uint8_t>(foreground_ % kColourCount),
+                   static_cast<std::uint8_t>(background_ % kBackgroundCount),
+                   foreground_ >= kBlink};
 }
 
 void TextScreen::printText(std::string_view text, bool lineEnd) {

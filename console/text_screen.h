@@ -1,7 +1,7 @@
 // TextScreen: the 25-row colour character screen the whole game draws on. It is
 // the single source of truth for what is on screen; the host terminal only
 // mirrors it. Owns the cells, the cursor (with its line-full state), the current
-// colours, the text window (rows 1-24) and the two number forms.
+// colours and the text window (rows 1-24).
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace tesselor {
 
 inline constexpr char kBlock = static_cast<char>(219);  // code page 437 full block
 
+// The two widths of the screen model, in columns.
+inline constexpr int kNarrowWidth = 40;
+inline constexpr int kWideWidth = 80;
+
 struct Attribute {
-  std::uint8_t foreground = 7;  // 0-15
-  std::uint8_t background = 0;  // 0-7
+  std::uint8_t foreground = kLightGrey;  // 0-15
+  std::uint8_t background = kBlack;      // 0-7
   bool blink = false;
   bool operator==(const Attribute&) const = default;
 };
@@ -36,7 +42,7 @@ class TextScreen {
   // The host tells whether it can show a width at all; setWidth fails otherwise.
   using WidthCheck = std::function<bool(int columns)>;
 
-  explicit TextScreen(int columns = 80);
+  explicit TextScreen(int columns = kWideWidth);
   void setWidthCheck(WidthCheck check) { widthCheck_ = std::move(check); }
 
   // The operations the game uses. Bad arguments raise failure 5.
@@ -76,15 +82,10 @@ class TextScreen {
   int row_ = 1;
   int column_ = 1;
   bool cursorVisible_ = false;  // the game never shows it
-  int foreground_ = 7;
-  int background_ = 0;
+  int foreground_ = kLightGrey;
+  int background_ = kBlack;
   std::uint64_t version_ = 0;
   WidthCheck widthCheck_;
 };
-
-// " 5 ", "-12 ", " .5 ", " 1E-08 ": the plain number form, shared with the file writer.
-std::string plainNumberForm(float value);
-// "###" / "####" right-aligned, "%" before a form up to 4 characters too wide.
-std::string formattedNumberForm(std::string_view format, float value);
 
 }  // namespace tesselor

@@ -1,13 +1,15 @@
-// The fixed pauses, the time of day and the random number generator.
+// The monotonic clock, the fixed pauses, the time of day and the random number
+// generator.
 #include "console/timing.h"
 
 #include <time.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 
 #include "console/presenter.h"
-#include "console/speaker.h"
 
 namespace tesselor {
 
@@ -17,8 +19,28 @@ constexpr std::uint32_t kStateMask = 0xFFFFFF;   // the generator keeps 24 bits
 constexpr std::uint32_t kMultiplier = 16598013;  // 0xFD43FD
 constexpr std::uint32_t kIncrement = 12820163;   // 0xC39EC3
 constexpr float kStateRange = 16777216.0f;       // 2^24
+constexpr long kNanosPerSecond = 1'000'000'000L;
 
 }  // namespace
+
+double SteadyClock::now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / kNanosPerSecond;
+}
+
+void SteadyClock::sleepUntil(double t) {
+  if (!(t > 0)) return;
+  timespec deadline{};
+  double whole = 0;
+  const double fraction = std::modf(t, &whole);
+  deadline.tv_sec = static_cast<time_t>(whole);
+  deadline.tv_nsec = std::min(static_cast<long>(fraction * kNanosPerSecond), kNanosPerSecond - 1);
+  // clock_nanosleep returns the error number itself; with an absolute deadline
+  // a signal only means sleeping again for the rest.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
 
 void Pauses::shortPause() {
   presenter_.present();

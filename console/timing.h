@@ -1,4 +1,4 @@
-// The two fixed pauses, the time of day and the random numbers.
+// The monotonic clock, the two fixed pauses, the time of day and the random numbers.
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,21 @@ class Presenter;
 
 inline constexpr std::chrono::milliseconds kShortPause{50};
 inline constexpr std::chrono::milliseconds kLongPause{3 * kShortPause};
+
+// A monotonic clock: the speaker's timing runs on one (tests give it a fake), and
+// sleepFor on the real one.
+class SpeakerClock {
+ public:
+  virtual ~SpeakerClock() = default;
+  virtual double now() = 0;               // seconds, monotonic
+  virtual void sleepUntil(double t) = 0;  // never spins
+};
+
+class SteadyClock : public SpeakerClock {
+ public:
+  double now() override;
+  void sleepUntil(double t) override;
+};
 
 // Pauses sleep (never spin); keys typed meanwhile wait in the terminal's input.
 class Pauses {

@@ -4,16 +4,16 @@
 #include <array>
 #include <cmath>
 
+#include "console/colours.h"
 #include "console/failure.h"
-#include "game/step.h"
+#include "game/board.h"
 
 namespace tesselor {
 
 namespace {
 
 constexpr int kMaxQuiltNumber = 50;
-constexpr int kMaxColour = 15;
-constexpr int kMaxPatchPosition = kGridSize - 1;
+constexpr int kMaxColour = kColourCount - 1;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 
@@ -23,10 +23,6 @@ bool isWhole(float value) {
 
 bool isColour(int value) {
   return value >= 0 && value <= kMaxColour;
-}
-
-bool isPatchPosition(int value) {
-  return value >= 1 && value <= kMaxPatchPosition && value % 2 == 1;
 }
 
 bool allColours(const ColourGrid& grid) {
@@ -122,15 +118,10 @@ bool isPlayable(const SavedGame& saved) {
   for (int colour : saved.spareColours) {
     if (!isColour(colour)) return false;
   }
-  for (int row = saved.openRow; row <= saved.openRow + 1; ++row) {
-    for (int column = saved.openCol; column <= saved.openCol + 1; ++column) {
-      if (saved.board.at(row, column) != 0) return false;
-    }
-  }
-  return true;
+  return readPatch(saved.board, {saved.openRow, saved.openCol}) == SpareColours{};
 }
 
-std::optional<SavedGame> readProgressHeader(FileChannels& files) {
+std::optional<SavedGame> readSavedGame(FileChannels& files) {
   files.openForInput(kProgressName, kQuiltSource);
   std::optional<ProgressNumbers> numbers = readAllNumbers(files);
   if (!numbers) return std::nullopt;

@@ -23,7 +23,7 @@ inline constexpr float kMaxTotalScore = 9999;
 // Opens TESLR.PPT on the quilt source channel, reads all of it and closes it again.
 // A missing file raises failure 53. A file that is short, unreadable or breaks the
 // game's invariants gives nullopt: it is left as it is, and the game starts anew.
-std::optional<SavedGame> readProgressHeader(FileChannels& files);
+std::optional<SavedGame> readSavedGame(FileChannels& files);
 
 // True when every value can be played: quilt 1-50, points not negative, total 0-9999,
 // colours 0-15, the open patch odd within 1-11 and black on the board.

@@ -1,8 +1,6 @@
 // Reading quilts from TESLR.DAT.
 #include "files/quilt_data_file.h"
 
-#include "game/step.h"
-
 namespace tesselor {
 
 void QuiltDataFile::open() {

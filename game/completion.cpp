@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+#include "game/board.h"
 #include "game/quilt_display.h"
+#include "game/screen_shapes.h"
 
 namespace tesselor {
 
@@ -17,8 +20,7 @@ constexpr std::string_view kNextQuiltPrompt = "  PRESS ENTER (RETURN) FOR NEXT Q
 
 constexpr int kNoMatchColumn = 17;
 constexpr int kMatchColumn = 18;
-constexpr int kRed = 4;
-constexpr int kBlinkingRed = 20;
+constexpr int kBlinkingRed = kRed + kBlink;
 constexpr int kMatchToneCount = 3;
 constexpr int kMatchFrequency = 800;
 constexpr float kMatchTicks = 2;
@@ -32,14 +34,14 @@ constexpr int kInsideBottom = kPictureOriginRow + kGridSize;
 
 void putSpareBack(TextScreen& screen, GameState& state) {
   drawSparePatch(screen, SpareColours{});
-  placePatch(state.board, state.openRow, state.openCol, state.spareColours);
+  placePatch(state.board, openPatchOf(state), state.spareColours);
   drawOpenPatch(screen, state);
 }
 
 void announceGiveUp(Console& console, GameState& state) {
   state.skipRequested = 0;
   console.screen.locate(kMessageRow, kNoMatchColumn);
-  console.screen.setColours(kRed, 0);
+  console.screen.setColours(kRed, kBlack);
   console.screen.printText(kNoMatchMessage, true);
   noMatchTone(console, state);
 }
@@ -48,7 +50,7 @@ void announceGiveUp(Console& console, GameState& state) {
 void announceMatch(Console& console, GameState& state) {
   TextScreen& screen = console.screen;
   screen.locate(kMessageRow, kMatchColumn);
-  screen.setColours(kBlinkingRed, 0);
+  screen.setColours(kBlinkingRed, kBlack);
   screen.printText(kMatchMessage, true);
   for (int i = 0; i < kMatchToneCount; ++i) matchTone(console, state);
   screen.locate(kMessageRow, kMatchColumn);
@@ -61,19 +63,19 @@ void announceMatch(Console& console, GameState& state) {
 
 void promptForNextQuilt(Console& console) {
   TextScreen& screen = console.screen;
-  screen.setColours(7, 0);
+  screen.setColours(kLightGrey, kBlack);
   writeBlanks(screen, kFirstInstructionRow, 1, kPlayColumns);
   screen.locate(kSecondInstructionRow, 1, 0);
-  screen.setColours(8, 7);
+  screen.setColours(kDarkGrey, kLightGrey);
   screen.printText(kNextQuiltPrompt, false);
-  screen.setColours(7, 0);
+  screen.setColours(kLightGrey, kBlack);
   while (console.keyboard.waitKey() != std::string(1, kEnter)) {
   }
 }
 
 // The frames stay; the next quilt draws them again anyway.
 void clearQuiltArea(TextScreen& screen) {
-  screen.setColours(std::nullopt, 0);
+  screen.setColours(std::nullopt, kBlack);
   for (int row = kInsideTop; row <= kInsideBottom; ++row) {
     writeBlanks(screen, row, kTargetOriginColumn + 1, kGridSize);
   }

@@ -1,4 +1,4 @@
-// The match check and the completion of a quilt.
+// The completion of a quilt.
 #pragma once
 
 #include "game/console.h"
@@ -6,9 +6,6 @@
 #include "game/step.h"
 
 namespace tesselor {
-
-// Draws the open patch, then compares the board with the target outside it.
-bool checkMatch(TextScreen& screen, const GameState& state);
 
 // Announces the result, scores, waits for Enter, clears the quilt area; returns
 // NextQuilt, or closes the quilt source and returns OpenQuiltData after a resumed quilt.

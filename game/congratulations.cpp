@@ -2,26 +2,18 @@
 #include "game/congratulations.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "game/step.h"
+#include "console/colours.h"
+#include "game/screen_shapes.h"
 
 namespace tesselor {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kCyan = 3;
-
 constexpr int kFirstClearedRow = 2;
 constexpr int kLastClearedRow = 25;
-constexpr int kRowWidth = 40;
-constexpr int kBoxWidth = 30;
-constexpr int kBoxHeight = 16;
-constexpr int kBoxTop = 6;
-constexpr int kBoxLeft = 6;
+constexpr Box kBox{6, 6, 30, 16};
 constexpr int kTextColumn = 8;
 
 struct MessageLine {
@@ -40,19 +32,8 @@ constexpr std::array<MessageLine, 6> kMessage{{
 // Written without line ends, so row 25 clears without scrolling.
 void clearBelowStatusLine(TextScreen& screen) {
   screen.setColours(std::nullopt, kBlack);
-  const std::string blanks(kRowWidth, ' ');
   for (int row = kFirstClearedRow; row <= kLastClearedRow; ++row) {
-    screen.locate(row, 1);
-    screen.printText(blanks, false);
-  }
-}
-
-void drawBox(TextScreen& screen, int top, int left, int background) {
-  screen.setColours(kBlack, background);
-  const std::string blanks(kBoxWidth, ' ');
-  for (int row = top; row < top + kBoxHeight; ++row) {
-    screen.locate(row, left);
-    screen.printText(blanks, true);
+    writeBlanks(screen, row, 1, kNarrowWidth);
   }
 }
 
@@ -62,9 +43,7 @@ void showCongratulations(Console& console, GameState& state) {
   TextScreen& screen = console.screen;
   console.files.closeChannel(kQuiltSource);
   clearBelowStatusLine(screen);
-  // The green box one row down and one column right shows as the cyan box's shadow.
-  drawBox(screen, kBoxTop + 1, kBoxLeft + 1, kGreen);
-  drawBox(screen, kBoxTop, kBoxLeft, kCyan);
+  drawShadowedBox(screen, kBox);
   for (const MessageLine& line : kMessage) {
     screen.locate(line.row, kTextColumn);
     screen.printText(line.text, true);

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+
 namespace tesselor {
 
 namespace {
-
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
 
 constexpr int kDisplayTextColumn = 10;
 constexpr int kDisplayTitleRow = 10;
@@ -29,7 +28,6 @@ constexpr std::array<ScreenLine, 6> kDisplayLines{{
     {18, "Press any key to return to DOS."},
 }};
 
-constexpr int kDataFileWidth = 80;
 constexpr ScreenLine kDataFileMissing{10, "TESLR.DAT FILE NOT FOUND"};
 constexpr int kDataFileColumn = 5;
 
@@ -45,7 +43,7 @@ void showIncompatibleDisplay(TextScreen& screen) {
 }
 
 void showDataFileMissing(TextScreen& screen) {
-  screen.setWidth(kDataFileWidth);
+  screen.setWidth(kWideWidth);
   screen.setColours(kLightGrey, kBlack);
   screen.clearScreen();
   screen.locate(kDataFileMissing.row, kDataFileColumn);

@@ -37,6 +37,7 @@ class GameFlow {
   Step startUp();
   Step openQuiltData();
   Step nextQuilt();
+  void resumeFrom(const SavedGame& saved);
   void loadTarget(bool resumed);
   Step play();
   Step saveAndExit();
@@ -58,7 +59,6 @@ class GameFlow {
   Console& console_;
   QuiltDataFile quiltData_;
   GameState state_;
-  std::optional<SavedGame> resumed_;  // the saved quilt, read whole at start-up
   FailureRoute route_ = FailureRoute::None;
   bool routeRunning_ = false;
   bool inPlay_ = false;  // inside the move loop: leaving now must save

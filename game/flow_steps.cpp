@@ -1,12 +1,14 @@
 // The four steps of the game flow. Each returns the step to take next; none calls
 // another.
+#include "console/colours.h"
 #include "files/progress_file.h"
 #include "game/completion.h"
 #include "game/congratulations.h"
 #include "game/exit_screen.h"
 #include "game/flow.h"
 #include "game/mixing.h"
-#include "game/moves.h"
+#include "game/move_loop.h"
+#include "game/prepare_play.h"
 #include "game/quilt_display.h"
 #include "game/title_sequence.h"
 
@@ -14,10 +16,6 @@ namespace tesselor {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kPlayWidth = 40;
-constexpr int kEndWidth = 80;
 constexpr int kPatchSize = 2;
 constexpr int kQuiltCount = 50;
 constexpr int kNewOpenRow = 11;
@@ -31,7 +29,7 @@ Step GameFlow::startUp() {
   screen.clearScreen();
   console_.random.seed(console_.clock());
   installRoute(FailureRoute::DisplayFailure);
-  screen.setWidth(kPlayWidth);
+  screen.setWidth(kNarrowWidth);
   state_.patchSize = kPatchSize;
   state_.soundOn = 1;
   runTitleSequence(console_);
@@ -39,25 +37,32 @@ Step GameFlow::startUp() {
   installRoute(FailureRoute::ProgressFile);
   // A missing save raises a failure and goes to the route; a damaged one is
   // left alone and the game starts anew, just the same.
-  resumed_ = readProgressHeader(console_.files);
-  if (!resumed_) return Step::OpenQuiltData;
-  state_.quiltNumber = resumed_->quiltNumber;
-  state_.quiltPoints = resumed_->quiltPoints;
-  state_.totalScore = resumed_->totalScore;
+  const std::optional<SavedGame> saved = readSavedGame(console_.files);
+  if (!saved) return Step::OpenQuiltData;
+  resumeFrom(*saved);
   showTotalScore(screen, state_.totalScore);
-  // nextQuilt adds the 1 back, so the resumed quilt shows its own number.
-  state_.quiltNumber -= 1;
-  state_.resumePending = 1;
   return Step::NextQuilt;
+}
+
+// The save's one hand-over: from here on the game state alone holds the resumed
+// quilt, and resumePending says that it is one.
+void GameFlow::resumeFrom(const SavedGame& saved) {
+  // nextQuilt adds the 1 back, so the resumed quilt shows its own number.
+  state_.quiltNumber = saved.quiltNumber - 1;
+  state_.quiltPoints = saved.quiltPoints;
+  state_.totalScore = saved.totalScore;
+  state_.target = saved.target;
+  state_.board = saved.board;
+  state_.openRow = saved.openRow;
+  state_.openCol = saved.openCol;
+  state_.spareColours = saved.spareColours;
+  state_.resumePending = 1;
 }
 
 Step GameFlow::openQuiltData() {
   installRoute(FailureRoute::QuiltData);
   quiltData_.open();
-  if (state_.resumePending == 1) {
-    quiltData_.skipPlayedQuilts(state_);
-    resumed_.reset();
-  }
+  if (state_.resumePending == 1) quiltData_.skipPlayedQuilts(state_);
   return Step::NextQuilt;
 }
 
@@ -70,7 +75,7 @@ Step GameFlow::nextQuilt() {
   }
   showQuiltNumber(screen, state_.quiltNumber);
   drawFrames(screen);
-  const bool resumed = state_.resumePending == 1 && resumed_;
+  const bool resumed = state_.resumePending == 1;
   if (!resumed) state_.quiltPoints = quiltData_.readPoints();
   showQuiltPoints(screen, state_.quiltPoints);
   loadTarget(resumed);
@@ -80,11 +85,12 @@ Step GameFlow::nextQuilt() {
     state_.openCol = kNewOpenCol;
     mixBoard(console_, state_);
   }
-  preparePlay(console_, state_, resumed ? &*resumed_ : nullptr);
+  preparePlay(console_, state_);
   return play();
 }
 
-// The target builds up on screen cell by cell, as each one is known.
+// The target builds up on screen cell by cell, as each one is read; a resumed
+// one, already in the game state, in the same order.
 void GameFlow::loadTarget(bool resumed) {
   TextScreen& screen = console_.screen;
   auto draw = [&screen](int row, int column, int colour) {
@@ -96,7 +102,6 @@ void GameFlow::loadTarget(bool resumed) {
   }
   for (int row = 1; row <= kGridSize; ++row) {
     for (int column = 1; column <= kGridSize; ++column) {
-      state_.target.at(row, column) = resumed_->target.at(row, column);
       draw(row, column, state_.target.at(row, column));
     }
   }
@@ -120,7 +125,7 @@ Step GameFlow::saveAndExit() {
   showExitScreen(console_, savedReport());
   TextScreen& screen = console_.screen;
   screen.setColours(kLightGrey, kBlack);
-  screen.setWidth(kEndWidth);
+  screen.setWidth(kWideWidth);
   screen.clearScreen();
   return endProgram(kExitNormal);
 }

@@ -1,4 +1,5 @@
-// GameState: the one record of all game variables, and the colour grid it holds.
+// GameState: the one record of all game variables, the colour grid it holds, and
+// the numbers of the two file channels beside it.
 #pragma once
 
 #include <array>
@@ -28,14 +29,9 @@ class ColourGrid {
 using SpareColours = std::array<int, 4>;  // (r,c), (r,c+1), (r+1,c), (r+1,c+1)
 using UsedCells = std::array<std::array<int, 13>, 13>;
 
-// Writes a patch's four colours into the grid at the patch whose top-left cell is
-// (row, column), in the order of SpareColours.
-inline void placePatch(ColourGrid& grid, int row, int column, const SpareColours& colours) {
-  grid.at(row, column) = colours[0];
-  grid.at(row, column + 1) = colours[1];
-  grid.at(row + 1, column) = colours[2];
-  grid.at(row + 1, column + 1) = colours[3];
-}
+// The game's two file channels.
+inline constexpr int kQuiltSource = 1;     // the quilts are read from it
+inline constexpr int kProgressOutput = 2;  // the save is written on it
 
 struct GameState {
   ColourGrid target;

@@ -1,7 +1,7 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
 #include "console/file_channels.h"
-#include "console/file_host.h"
+#include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
 #include "console/host/terminal.h"
 #include "console/keyboard.h"
@@ -13,7 +13,7 @@
 
 int main() {
   using namespace tesselor;
-  TextScreen screen(80);
+  TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.
   host::HostTerminal terminal(screen);

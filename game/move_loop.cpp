@@ -1,9 +1,12 @@
 // The move loop: the keys of play in the order they are tested, and the sound
 // switch with its notice.
+#include "game/move_loop.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "game/moves.h"
 #include "game/quilt_display.h"
 
@@ -38,12 +41,12 @@ MoveLoopEnd runMoveLoop(Console& console, GameState& state) {
   for (;;) {
     const std::string key = console.keyboard.nextKey();
     if (auto direction = arrowDirection(key)) {
-      if (moveOpenPatch(console, state, *direction)) return MoveLoopEnd::Match;
+      if (moveOpenPatch(console, state, *direction)) return MoveLoopEnd::Complete;
     } else if (isQuitKey(key)) {
       return MoveLoopEnd::Quit;
     } else if (key == ">") {
       state.skipRequested = 1;
-      return MoveLoopEnd::Skip;
+      return MoveLoopEnd::Complete;
     } else if (key == "S" || key == "s") {
       toggleSound(console.screen, state);
     } else if (state.soundOn == 1) {
@@ -56,10 +59,10 @@ void toggleSound(TextScreen& screen, GameState& state) {
   state.soundOn = state.soundOn == 1 ? 0 : 1;
   screen.locate(kNoticeRow, kNoticeColumn);
   if (state.soundOn == 0) {
-    screen.setColours(7, 0);
+    screen.setColours(kLightGrey, kBlack);
     screen.printText(kSoundOffNotice, false);
   } else {
-    screen.setColours(std::nullopt, 0);
+    screen.setColours(std::nullopt, kBlack);
     screen.printText(std::string(kSoundOffNotice.size(), ' '), false);
   }
 }

@@ -5,8 +5,11 @@
 #include <array>
 #include <cstddef>
 
-#include "game/completion.h"
+#include "console/colours.h"
+#include "game/board.h"
+#include "game/match_check.h"
 #include "game/quilt_display.h"
+#include "game/screen_shapes.h"
 
 namespace tesselor {
 
@@ -14,8 +17,6 @@ namespace {
 
 constexpr int kBumpFrequency = 40;
 constexpr float kBumpTicks = 2;
-constexpr int kEdgeStart = 1;
-constexpr int kEdgeEnd = kGridSize - 1;
 
 // A board place as an offset from the open patch's top-left cell.
 struct Offset {
@@ -54,52 +55,22 @@ constexpr Frame kRightFrame{shifted({0, 1}, {0, 2}), shifted({0, 2}, {0, 3}),
                             shifted({1, 1}, {1, 2}), shifted({1, 2}, {1, 3}),
                             black({0, 3}),           black({1, 3})};
 
-struct MoveRule {
-  bool vertical;     // the edge is tested on the open row, else on the open column
-  int edge;          // the value at which this move would leave the board
-  Offset neighbour;  // top-left of the patch that slides into the hole
-  Frame firstFrame;
-};
-
 // In the order of Direction.
-constexpr std::array<MoveRule, 4> kMoveRules{{
-    {true, kEdgeStart, {-2, 0}, kUpFrame},
-    {true, kEdgeEnd, {2, 0}, kDownFrame},
-    {false, kEdgeStart, {0, -2}, kLeftFrame},
-    {false, kEdgeEnd, {0, 2}, kRightFrame},
-}};
+constexpr std::array<Frame, 4> kFirstFrames{kUpFrame, kDownFrame, kLeftFrame, kRightFrame};
 
 void drawFirstFrame(TextScreen& screen, const GameState& state, const Frame& frame) {
   const int r = state.openRow;
   const int c = state.openCol;
   for (const FrameCell& cell : frame) {
-    const int colour = cell.black ? 0 : state.board.at(r + cell.source.row, c + cell.source.column);
+    const int colour =
+        cell.black ? kBlack : state.board.at(r + cell.source.row, c + cell.source.column);
     drawBoardCell(screen, r + cell.place.row, c + cell.place.column, colour);
-  }
-}
-
-// The patch cells in the order the hole is filled and emptied: top-left, down,
-// across, up.
-constexpr std::array<Offset, 4> kPatchCells{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-
-void slideIntoHole(GameState& state, Offset neighbour) {
-  const int r = state.openRow;
-  const int c = state.openCol;
-  for (Offset cell : kPatchCells) {
-    state.board.at(r + cell.row, c + cell.column) =
-        state.board.at(r + neighbour.row + cell.row, c + neighbour.column + cell.column);
-  }
-}
-
-void emptyOpenPatch(GameState& state) {
-  for (Offset cell : kPatchCells) {
-    state.board.at(state.openRow + cell.row, state.openCol + cell.column) = 0;
   }
 }
 
 // Clears the row of the previous result message and the first instruction line.
 void blankMessageRows(TextScreen& screen) {
-  screen.setColours(7, 0);
+  screen.setColours(kLightGrey, kBlack);
   for (int row : {kMessageRow, kFirstInstructionRow - 1, kFirstInstructionRow}) {
     writeBlanks(screen, row, 1, kPlayColumns);
   }
@@ -111,19 +82,20 @@ void bumpTone(Console& console, const GameState& state) {
   if (state.soundOn == 1) console.speaker.playTone(kBumpFrequency, kBumpTicks);
 }
 
+// The rule itself is the board's; around it come the bump, the first frame (the
+// patch one cell on) and the second (the patch in the hole, then the new hole).
 bool moveOpenPatch(Console& console, GameState& state, Direction direction) {
-  const MoveRule& rule = kMoveRules[static_cast<std::size_t>(direction)];
-  if ((rule.vertical ? state.openRow : state.openCol) == rule.edge) {
+  PatchPosition open = openPatchOf(state);
+  if (!neighbourPatch(open, direction)) {
     bumpTone(console, state);
     return false;
   }
-  drawFirstFrame(console.screen, state, rule.firstFrame);
+  drawFirstFrame(console.screen, state, kFirstFrames[static_cast<std::size_t>(direction)]);
   console.pauses.shortPause();
-  slideIntoHole(state, rule.neighbour);
-  drawOpenPatch(console.screen, state);
-  state.openRow += rule.neighbour.row;
-  state.openCol += rule.neighbour.column;
-  emptyOpenPatch(state);
+  slideOpenPatch(state.board, open, direction);
+  drawOpenPatch(console.screen, state);  // the old place, now holding the patch
+  state.openRow = open.row;
+  state.openCol = open.column;
   blankMessageRows(console.screen);
   return checkMatch(console.screen, state);
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+#include "game/screen_shapes.h"
+
 namespace tesselor {
 
 namespace {
@@ -18,36 +21,19 @@ constexpr int kStatusRow = 1;
 constexpr int kQuiltNumberColumn = 9;
 constexpr int kPointsColumn = 21;
 constexpr int kTotalColumn = 37;
-constexpr int kStatusForeground = 8;
-constexpr int kStatusBackground = 7;
-constexpr int kFrameBackground = 7;
+constexpr int kStatusForeground = kDarkGrey;
+constexpr int kStatusBackground = kLightGrey;
 constexpr int kFrameSide = 14;
 constexpr int kCaptionRow = 12;
 constexpr int kCaptionColumn = 28;
-constexpr int kCaptionForeground = 23;  // light grey, blinking
+constexpr int kCaptionForeground = kLightGrey + kBlink;
 
 void writeBlock(TextScreen& screen, int colour) {
   screen.setColours(colour);
   screen.printText(std::string(1, kBlock), false);
 }
 
-void drawFrame(TextScreen& screen, int originColumn) {
-  screen.setColours(std::nullopt, kFrameBackground);
-  const int bottomRow = kPictureOriginRow + kFrameSide - 1;
-  writeBlanks(screen, kPictureOriginRow, originColumn, kFrameSide);
-  for (int row = kPictureOriginRow; row < bottomRow; ++row) {
-    writeBlanks(screen, row, originColumn, 1);
-    writeBlanks(screen, row, originColumn + kFrameSide - 1, 1);
-  }
-  writeBlanks(screen, bottomRow, originColumn, kFrameSide);
-}
-
 }  // namespace
-
-void writeBlanks(TextScreen& screen, int row, int column, int count) {
-  screen.locate(row, column);
-  screen.printText(std::string(static_cast<std::size_t>(count), ' '), false);
-}
 
 void drawStatusLine(TextScreen& screen) {
   screen.setColours(kStatusForeground, kStatusBackground);
@@ -76,8 +62,8 @@ void showTotalScore(TextScreen& screen, float totalScore) {
 }
 
 void drawFrames(TextScreen& screen) {
-  drawFrame(screen, kTargetOriginColumn);
-  drawFrame(screen, kBoardOriginColumn);
+  drawHollowFrame(screen, kPictureOriginRow, kTargetOriginColumn, kFrameSide);
+  drawHollowFrame(screen, kPictureOriginRow, kBoardOriginColumn, kFrameSide);
 }
 
 void drawTargetCell(TextScreen& screen, int row, int column, int colour) {
@@ -99,7 +85,7 @@ void drawBoard(TextScreen& screen, const ColourGrid& board) {
 }
 
 void showMixingCaption(TextScreen& screen) {
-  screen.setColours(kCaptionForeground, 0);
+  screen.setColours(kCaptionForeground, kBlack);
   screen.locate(kCaptionRow, kCaptionColumn);
   screen.printText(kMixingCaption, true);
 }
@@ -107,10 +93,10 @@ void showMixingCaption(TextScreen& screen) {
 // Both lines fill all 40 columns and end line-full, so neither scrolls the screen.
 void showPlayInstructions(TextScreen& screen) {
   screen.locate(kFirstInstructionRow, 1);
-  screen.setColours(7, 0);
+  screen.setColours(kLightGrey, kBlack);
   screen.printText(kMoveInstruction, false);
   screen.locate(kSecondInstructionRow, 1);
-  screen.setColours(8, 7);
+  screen.setColours(kDarkGrey, kLightGrey);
   screen.printText(kExitInstruction, false);
 }
 

@@ -7,10 +7,8 @@
 
 namespace tesselor {
 
-struct SavedGame;
-
 // Play-screen places that the moves and the completion of a quilt also write at.
-inline constexpr int kPlayColumns = 40;
+inline constexpr int kPlayColumns = kNarrowWidth;
 inline constexpr int kPictureOriginRow = 6;
 inline constexpr int kTargetOriginColumn = 5;
 inline constexpr int kBoardOriginColumn = 24;
@@ -19,9 +17,6 @@ inline constexpr int kSpareColumn = kBoardOriginColumn - 3;
 inline constexpr int kMessageRow = 3;
 inline constexpr int kFirstInstructionRow = 23;
 inline constexpr int kSecondInstructionRow = 25;
-
-// `count` blanks from (row, column) in the current colours, with no line end.
-void writeBlanks(TextScreen& screen, int row, int column, int count);
 
 void drawStatusLine(TextScreen& screen);
 void showQuiltNumber(TextScreen& screen, int quiltNumber);
@@ -35,9 +30,5 @@ void showMixingCaption(TextScreen& screen);
 void showPlayInstructions(TextScreen& screen);
 void drawSparePatch(TextScreen& screen, const SpareColours& spare);
 void drawOpenPatch(TextScreen& screen, const GameState& state);
-
-// The start of play. For a resumed quilt (resumePending 1) the board, the open
-// patch and the spare patch come from `resumed`, which must then be given.
-void preparePlay(Console& console, GameState& state, const SavedGame* resumed);
 
 }  // namespace tesselor

@@ -5,9 +5,8 @@ namespace tesselor {
 
 enum class Step { StartUp, OpenQuiltData, NextQuilt, SaveAndExit, End };
 
-enum class MoveLoopEnd { Quit, Match, Skip };
-
-inline constexpr int kQuiltSource = 1;     // channel the quilts are read from
-inline constexpr int kProgressOutput = 2;  // channel the save is written on
+// Quit: a quit key, the save comes next. Complete: the quilt's completion comes
+// next, after a match or on the skip key, which skipRequested tells apart.
+enum class MoveLoopEnd { Quit, Complete };
 
 }  // namespace tesselor

@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+#include "game/screen_shapes.h"
+
 namespace tesselor {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kLightGrey = 7;
-constexpr int kWhite = 15;
-constexpr int kBlockColours = 15;  // 1-15: a block is never black
+constexpr int kBlockColours = kColourCount - 1;  // 1-15: a block is never black
 
 struct TextAt {
   int row;
@@ -32,9 +31,8 @@ constexpr std::array<TextAt, 2> kHint{{
 }};
 
 constexpr int kFrameTop = 6;
-constexpr int kFrameBottom = 19;
 constexpr int kFrameLeft = 13;
-constexpr int kFrameRight = 26;
+constexpr int kFrameSide = 14;
 constexpr int kBlockOriginRow = 6;
 constexpr int kBlockOriginColumn = 13;
 constexpr int kBlockSteps = 6;  // 6 x 6 blocks of 2 x 2 cells
@@ -74,22 +72,6 @@ void drawSplashAndHint(TextScreen& screen) {
   for (const TextAt& line : kHint) printAt(screen, line, false);
 }
 
-void drawFrame(TextScreen& screen) {
-  const std::string edge(kFrameRight - kFrameLeft + 1, ' ');
-  screen.locate(kFrameTop, kFrameLeft);
-  screen.setColours(std::nullopt, kLightGrey);
-  screen.printText(edge, false);
-  for (int row = kFrameTop; row < kFrameBottom; ++row) {
-    screen.locate(row, kFrameLeft);
-    screen.printText(" ", false);
-    screen.locate(row, kFrameRight);
-    screen.printText(" ", false);
-  }
-  screen.locate(kFrameBottom, kFrameLeft);
-  screen.setColours(std::nullopt, kLightGrey);
-  screen.printText(edge, false);
-}
-
 void drawRandomBlocks(Console& console) {
   TextScreen& screen = console.screen;
   const std::string block(1, kBlock);
@@ -126,7 +108,7 @@ void drawVersionAndCredit(TextScreen& screen) {
 void runTitleSequence(Console& console) {
   TextScreen& screen = console.screen;
   drawSplashAndHint(screen);
-  drawFrame(screen);
+  drawHollowFrame(screen, kFrameTop, kFrameLeft, kFrameSide);
   drawRandomBlocks(console);
   drawName(console);
   drawVersionAndCredit(screen);

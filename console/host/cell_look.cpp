@@ -4,7 +4,7 @@
 namespace tesselor::host {
 namespace {
 
-constexpr unsigned char kBlockCode = 219;
+constexpr auto kBlockCode = static_cast<std::uint8_t>(kBlock);
 
 wchar_t glyphOf(std::uint8_t code) {
   if (code >= 32 && code <= 126) return static_cast<wchar_t>(code);

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "console/host/cell_look.h"
+
 namespace tesselor::host {
 namespace {
 
-constexpr char32_t kFullBlock = U'\u2588';
 constexpr char kBlockStandIn = '#';  // where the terminal has no block at all
 constexpr const char* kFullBlockUtf8 = "\xE2\x96\x88";
 

@@ -3,42 +3,26 @@
 
 #include <charconv>
 
+#include "console/key_codes.h"
+
 namespace tesselor::host {
 namespace {
 
 using Status = KeyDecode::Status;
 
+// Bytes from the terminal; the keys they make are in console/key_codes.h.
 constexpr char kEsc = 0x1b;
 constexpr char kCr = 0x0d;
 constexpr char kLf = 0x0a;
 constexpr char kDel = 0x7f;
-constexpr char kBackspace = 0x08;
 // No terminal sends an escape sequence this long; a longer run is noise.
 constexpr std::size_t kLongestSequence = 16;
-
-// PC scan codes of the keys without a character code.
-constexpr int kScanUnknown = 0;
-constexpr int kScanCtrlAt = 3;
-constexpr int kScanShiftTab = 15;
-constexpr int kScanF1 = 59;  // F1-F10 run on to 68
-constexpr int kScanHome = 71;
-constexpr int kScanUp = 72;
-constexpr int kScanPageUp = 73;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanDown = 80;
-constexpr int kScanPageDown = 81;
-constexpr int kScanInsert = 82;
-constexpr int kScanDelete = 83;
-constexpr int kScanF11 = 133;
-constexpr int kScanF12 = 134;
 
 KeyDecode complete(std::string key, std::size_t consumed) {
   return {Status::kComplete, std::move(key), consumed};
 }
 KeyDecode extended(int scan, std::size_t consumed) {
-  return complete(std::string{'\0', static_cast<char>(scan)}, consumed);
+  return complete(extendedKey(scan), consumed);
 }
 KeyDecode partial() {
   return {Status::kPartial, {}, 0};
@@ -47,7 +31,7 @@ KeyDecode invalid(std::size_t consumed) {
   return {Status::kInvalid, {}, consumed};
 }
 KeyDecode escapeKey() {
-  return complete(std::string{kEsc}, 1);
+  return complete(std::string{kEscape}, 1);
 }
 
 unsigned char byteAt(std::string_view bytes, std::size_t i) {
@@ -139,7 +123,7 @@ KeyDecode singleShift(std::string_view bytes, bool timedOut) {
   const unsigned char final = byteAt(bytes, i);
   if (!isFinal(final)) return invalid(i);
   if (i + 1 > kLongestSequence) return invalid(i + 1);
-  if (final == 'M') return complete(std::string{kCr}, i + 1);  // keypad Enter
+  if (final == 'M') return complete(std::string{kEnter}, i + 1);  // keypad Enter
   if (final >= 'j' && final <= 'y') {
     return complete(std::string{static_cast<char>(final - 0x40)}, i + 1);  // keypad * + , - . / 0-9
   }
@@ -188,8 +172,8 @@ KeyDecode utf8Character(std::string_view bytes, bool timedOut) {
 }
 
 KeyDecode carriageReturn(std::string_view bytes, bool timedOut) {
-  if (bytes.size() == 1) return timedOut ? complete(std::string{kCr}, 1) : partial();
-  return complete(std::string{kCr}, bytes[1] == kLf ? 2 : 1);
+  if (bytes.size() == 1) return timedOut ? complete(std::string{kEnter}, 1) : partial();
+  return complete(std::string{kEnter}, bytes[1] == kLf ? 2 : 1);
 }
 
 }  // namespace
@@ -202,7 +186,7 @@ KeyDecode decodeKey(std::string_view bytes, bool timedOut) {
   const char first = bytes[0];
   if (first == kEsc) return escapeSequence(bytes, timedOut);
   if (first == kCr) return carriageReturn(bytes, timedOut);
-  if (first == kLf) return complete(std::string{kCr}, 1);
+  if (first == kLf) return complete(std::string{kEnter}, 1);
   if (first == kDel || first == kBackspace) return complete(std::string{kBackspace}, 1);
   if (first == '\0') return extended(kScanCtrlAt, 1);
   if (byteAt(bytes, 0) >= 0x80) return utf8Character(bytes, timedOut);

@@ -4,12 +4,6 @@
 #include "console/text_screen.h"
 
 namespace tesselor::host {
-namespace {
-
-constexpr int kNarrowWidth = 40;
-
-}  // namespace
-
 ScreenLayout screenLayout(int modelWidth, int lines, int columns) {
   ScreenLayout layout;
   // Double width makes the 40-column model's cells square, where there is room.

@@ -3,6 +3,8 @@
 // harness can compute the same cell positions).
 #pragma once
 
+#include "console/text_screen.h"
+
 namespace tesselor::host {
 
 struct ScreenLayout {
@@ -10,12 +12,12 @@ struct ScreenLayout {
   int top = 0;    // terminal row of model row 1 (0-based)
   int left = 0;   // terminal column of model column 1 (0-based)
   int neededRows = 25;
-  int neededColumns = 40;
+  int neededColumns = kNarrowWidth;
   bool fits = true;  // false: the terminal must be enlarged first
   bool operator==(const ScreenLayout&) const = default;
 };
 
-// modelWidth 40 or 80; lines and columns: the terminal's size.
+// modelWidth kNarrowWidth or kWideWidth; lines and columns: the terminal's size.
 ScreenLayout screenLayout(int modelWidth, int lines, int columns);
 
 }  // namespace tesselor::host

@@ -1,4 +1,4 @@
-// The host terminal's life: start-up (curses or plain), key reading with the
+// The host terminal's life: start-up (full screen or plain), key reading with the
 // signals, and the restoration with the echo of the last screen.
 #include "console/host/terminal.h"
 
@@ -22,7 +22,6 @@
 namespace tesselor::host {
 namespace {
 
-constexpr int kNarrowWidth = 40;
 constexpr long kNanosPerSecond = 1'000'000'000L;
 // How late the kernel may end a sleep to save wake-ups: the move's frames are
 // paced by a 50 ms pause, and its second frame should follow it at once.

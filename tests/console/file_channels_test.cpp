@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/file_host.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/memory_file_host.h"
 
 namespace tesselor {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model_screen.h"
 #include "pc_colours.h"
 #include "virtual_terminal.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kRows = 5;
 constexpr int kColumns = 12;
-constexpr char32_t kBlock = U'\u2588';
 
 ControlStrings stringsFor(const char* term) {
   auto strings = ControlStrings::load(term);
@@ -82,7 +82,7 @@ class RandomCells {
         return shownGlyph(U"AZq<>?"[pick(6)], colour(), background, colours_ == 8 && pick(2),
                           false);
       default:
-        return shownGlyph(kBlock, colour(), background, false, pick(2));
+        return shownGlyph(e2e::kFullBlock, colour(), background, false, pick(2));
     }
   }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/moves.h"
+#include "game/board.h"
 #include "terminal_session.h"
 
 namespace tesselor::e2e {

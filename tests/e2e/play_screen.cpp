@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "game/board.h"
+
 namespace tesselor::e2e {
 
 namespace {
@@ -60,7 +62,7 @@ std::optional<PlayScreen> readPlayScreen(const ModelScreen& model,
 
 ColourGrid withSpareInPlace(const PlayScreen& play) {
   ColourGrid board = play.board;
-  placePatch(board, play.openRow, play.openCol, play.spare);
+  placePatch(board, {play.openRow, play.openCol}, play.spare);
   return board;
 }
 

@@ -16,7 +16,7 @@
 
 #include "model_screen.h"
 #include "pty_process.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "virtual_terminal.h"
 
 namespace tesselor::e2e {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/file_host.h"
-#include "game/step.h"
+#include "game/game_state.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/memory_file_host.h"
 #include "tests/support/quilt_fixtures.h"
 
 namespace tesselor {
@@ -112,7 +112,7 @@ TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
   for (GameState state : {savedFixtureState(1, 0, 11, 1), savedFixtureState(50, 9999, 1, 11),
                           savedFixtureState(27, 4321, 5, 7)}) {
     writeProgress(files, state);
-    std::optional<SavedGame> saved = readProgressHeader(files);
+    std::optional<SavedGame> saved = readSavedGame(files);
     ASSERT_TRUE(saved) << "quilt " << state.quiltNumber;
     EXPECT_EQ(saved->quiltNumber, state.quiltNumber);
     EXPECT_EQ(saved->quiltPoints, state.quiltPoints);
@@ -128,7 +128,7 @@ TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
 }
 
 TEST_F(ProgressFileTest, MissingSaveRaisesFileNotFound) {
-  EXPECT_EQ(failureCode([&] { readProgressHeader(files); }), kFileNotFound);
+  EXPECT_EQ(failureCode([&] { readSavedGame(files); }), kFileNotFound);
   EXPECT_FALSE(files.isOpen(kQuiltSource));
 }
 
@@ -171,25 +171,25 @@ TEST_F(ProgressFileTest, DamagedSaveIsLeftAloneAndReadsAsNoGame) {
     c.damage(numbers);
     const std::string text = progressText(numbers);
     host.files["TESLR.PPT"] = text;
-    EXPECT_FALSE(readProgressHeader(files)) << c.name;
+    EXPECT_FALSE(readSavedGame(files)) << c.name;
     EXPECT_EQ(host.files.at("TESLR.PPT"), text) << c.name;
     EXPECT_FALSE(files.isOpen(kQuiltSource)) << c.name;
     EXPECT_EQ(host.openCount(), 0) << c.name;
   }
   host.files["TESLR.PPT"] = progressText(good);
-  EXPECT_TRUE(readProgressHeader(files)) << "the undamaged save";
+  EXPECT_TRUE(readSavedGame(files)) << "the undamaged save";
   // A player's own quilt file may give more points than the field shows; such a
   // quilt plays (its points show as %1000), so its save must resume too.
   std::vector<float> rich = good;
   rich[1] = 1000;
   host.files["TESLR.PPT"] = progressText(rich);
-  EXPECT_TRUE(readProgressHeader(files)) << "points over 999";
+  EXPECT_TRUE(readSavedGame(files)) << "points over 999";
 }
 
 TEST_F(ProgressFileTest, UnreadableSaveReadsAsNoGame) {
   host.files["TESLR.PPT"] = progressText(progressNumbers(savedFixtureState(2, 0, 11, 1)));
   host.failReads("TESLR.PPT", EIO);
-  EXPECT_FALSE(readProgressHeader(files));
+  EXPECT_FALSE(readSavedGame(files));
   EXPECT_FALSE(files.isOpen(kQuiltSource));
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "console/file_host.h"
-#include "game/step.h"
+#include "game/game_state.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/memory_file_host.h"
 #include "tests/support/quilt_fixtures.h"
 
 namespace tesselor {

@@ -1,9 +1,10 @@
 // Fuzz target: any bytes as a text file, read through the real FileChannels with
 // readNumber and skipLine until the data ends (failure 62). Beside it runs a
 // plain model of the item rules (blanks, commas, CR LF, Ctrl-Z); every read must
-// end where the model ends, and an item in plain decimal form must read as the
-// nearest float. The only failure allowed is 62, and every call that does not
-// fail moves on by at least one byte, so the reading always comes to an end.
+// end where the model ends, and an item in plain decimal form (as the model and as
+// the quilt checker's isDecimal see it) must read as the nearest float. The only failure allowed is
+// 62, and every call that does not fail moves on by at least one byte, so the reading always comes
+// to an end.
 //
 // Input: byte 0 chooses readNumber / skipLine per call (bit i for call i mod 8),
 // bytes 1-2 put that many blanks (mod 4097) in front, so items straddle the
@@ -19,8 +20,9 @@
 
 #include "console/failure.h"
 #include "console/file_channels.h"
-#include "console/file_host.h"
+#include "console/number_reader.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_file_host.h"
 
 namespace tesselor {
 namespace {
@@ -121,10 +123,16 @@ void checkValue(std::string_view item, float value) {
     FUZZ_CHECK(value == 0.0f, "empty item read as %g", value);
     return;
   }
-  if (!isPlainDecimal(item) || item.size() > 4000) return;
+  // What the quilt checker calls a number must be what the channels read as one.
+  const bool decimal = isDecimal(item);
+  FUZZ_CHECK(decimal || !isPlainDecimal(item), "item \"%.*s\" is a number the checker refuses",
+             static_cast<int>(item.size()), item.data());
+  if (!decimal || item.size() > 4000) return;
   std::string text(item);
-  for (char& c : text)
+  for (char& c : text) {
     if (c == 'D') c = 'E';
+    if (c == 'd') c = 'e';
+  }
   const float nearest = std::strtof(text.c_str(), nullptr);
   const bool saturated = std::isinf(nearest) && std::fabs(value) == FLT_MAX &&
                          std::signbit(value) == std::signbit(nearest);

@@ -21,13 +21,12 @@
 
 #include "console/failure.h"
 #include "console/file_channels.h"
-#include "console/file_host.h"
 #include "files/progress_file.h"
 #include "files/saved_game.h"
 #include "fuzz/fuzz_check.h"
 #include "game/flow.h"
 #include "game/game_state.h"
-#include "game/step.h"
+#include "tests/support/memory_file_host.h"
 #include "tests/support/test_console.h"
 
 namespace tesselor {
@@ -170,7 +169,7 @@ std::optional<SavedGame> checkSaveCheck(const std::string& file) {
   MemoryFileHost host;
   host.files[std::string(kProgressName)] = file;
   FileChannels channels(host);
-  const std::optional<SavedGame> saved = readProgressHeader(channels);
+  const std::optional<SavedGame> saved = readSavedGame(channels);
   FUZZ_CHECK(!channels.isOpen(kQuiltSource) && host.openCount() == 0, "save left open");
   FUZZ_CHECK(host.files.at(std::string(kProgressName)) == file, "the save check changed the file");
   const auto numbers = numbersIn(file);
@@ -284,7 +283,7 @@ void playAndQuit(const std::string& file, const std::optional<SavedGame>& saved,
   MemoryFileHost after;
   after.files[std::string(kProgressName)] = tc.files.files.at(std::string(kProgressName));
   FileChannels channels(after);
-  const std::optional<SavedGame> resaved = readProgressHeader(channels);
+  const std::optional<SavedGame> resaved = readSavedGame(channels);
   FUZZ_CHECK(resaved.has_value(), "the game's own save is turned down at the next start");
   if (saved) {
     checkResumed(*saved, *resaved, moves);

@@ -12,11 +12,10 @@
 
 #include "console/failure.h"
 #include "console/file_channels.h"
-#include "console/file_host.h"
 #include "files/quilt_data_file.h"
 #include "fuzz/fuzz_check.h"
 #include "game/game_state.h"
-#include "game/step.h"
+#include "tests/support/memory_file_host.h"
 #include "tools/quilts/data_file_check.h"
 #include "tools/quilts/data_file_layout.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "console/number_forms.h"
 #include "console/text_screen.h"
 #include "fuzz/fuzz_check.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match_check.h"
 #include "tests/game/play_screen_fixture.h"
 
 namespace tesselor::testing {

@@ -51,7 +51,7 @@ struct FlowRun {
   // The save as the next start would find it.
   std::optional<SavedGame> saveOnDisk() {
     FileChannels channels{host};
-    return readProgressHeader(channels);
+    return readSavedGame(channels);
   }
   const TextScreen& inPlay() { return keys.screens.at(1); }  // after the title's wait
 };

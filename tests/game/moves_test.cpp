@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/move_loop.h"
 #include "tests/game/play_screen_fixture.h"
 
 namespace tesselor::testing {
@@ -184,7 +185,8 @@ TEST(RunMoveLoop, ArrowsMoveUntilAMatchEndsTheLoop) {
   showInPlay(pc.screen, state);
   for (const std::string& key : {kLeft.key, kRight.key, kUp.key, std::string("q")})
     pc.keys.type(key);
-  EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Match);
+  EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Complete);
+  EXPECT_EQ(state.skipRequested, 0);
   EXPECT_EQ(pc.shortPauses, 3);
   EXPECT_EQ(pc.keys.script.keys.size(), 1u);  // the quit key is still waiting
   EXPECT_EQ(state.openRow, 3);
@@ -220,7 +222,7 @@ TEST(RunMoveLoop, SkipKeyGivesUpEvenOnAMatchingBoard) {
   showInPlay(pc.screen, state);
   const TextScreen shownBefore = pc.screen;
   pc.keys.type(">");
-  EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Skip);
+  EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Complete);
   EXPECT_EQ(state.skipRequested, 1);
   expectSameScreen(pc.screen, shownBefore);
   EXPECT_TRUE(pc.tones.empty());

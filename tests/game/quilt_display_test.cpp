@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "console/failure.h"
-#include "files/saved_game.h"
 #include "game/mixing.h"
+#include "game/prepare_play.h"
 #include "tests/game/play_screen_fixture.h"
 
 namespace tesselor::testing {
@@ -210,7 +209,7 @@ TEST(PreparePlay, NewQuiltShowsTheMixedBoardThenTakesOutTheSparePatch) {
   ASSERT_EQ(rowSlice(pc.screen, 12, 28, 6), "MIXING");
   const ColourGrid mixed = state.board;
 
-  preparePlay(pc.console, state, nullptr);
+  preparePlay(pc.console, state);
 
   // The pause comes after the whole board, open patch included, and before the rest.
   EXPECT_EQ(pc.longPauses, 1);
@@ -238,40 +237,33 @@ TEST(PreparePlay, NewQuiltShowsTheMixedBoardThenTakesOutTheSparePatch) {
   EXPECT_EQ(pc.screen.rowText(25), "     PRESS Q OR [ESC] TO SAVE/EXIT      ");
 }
 
-TEST(PreparePlay, ResumedQuiltTakesBoardOpenPatchAndSpareFromTheSave) {
+// The save's board, open patch and spare are in the game state already: the
+// board is shown as it is and the spare is not taken out of it again.
+TEST(PreparePlay, ResumedQuiltKeepsTheSavesOpenPatchAndSpare) {
   PlayConsole pc;
   GameState state = loadedNewQuilt();
   state.resumePending = 1;
-  for (int row = 1; row <= 12; ++row)
-    for (int column = 1; column <= 12; ++column) state.board.at(row, column) = 5;
-  SavedGame saved;
-  saved.board = distinctQuilt();
-  saved.openRow = 3;
-  saved.openCol = 9;
-  saved.spareColours = {2, 4, 6, 8};
+  state.board = distinctQuilt();
+  state.openRow = 3;
+  state.openCol = 9;
+  state.spareColours = {2, 4, 6, 8};
+  const ColourGrid saved = state.board;
   drawFrames(pc.screen);
 
-  preparePlay(pc.console, state, &saved);
+  preparePlay(pc.console, state);
 
   ASSERT_EQ(pc.presenter.frames.size(), 1u);
-  EXPECT_EQ(boardShown(pc.presenter.frames[0]), saved.board);
-  ColourGrid expected = saved.board;
+  EXPECT_EQ(boardShown(pc.presenter.frames[0]), saved);
+  ColourGrid expected = saved;
   setPatch(expected, 3, 9, {0, 0, 0, 0});
   EXPECT_EQ(state.board, expected);
   EXPECT_EQ(boardShown(pc.screen), expected);
   EXPECT_EQ(state.openRow, 3);
   EXPECT_EQ(state.openCol, 9);
-  EXPECT_EQ(state.spareColours, saved.spareColours);
+  EXPECT_EQ(state.spareColours, (SpareColours{2, 4, 6, 8}));
   EXPECT_EQ(blockColour(pc.screen, 17, 21), 2);
   EXPECT_EQ(blockColour(pc.screen, 18, 22), 8);
   EXPECT_EQ(pc.screen.rowText(12).find('M'), std::string::npos);
-}
-
-TEST(PreparePlay, ResumedQuiltWithoutItsSaveIsAProgrammingError) {
-  PlayConsole pc;
-  GameState state = loadedNewQuilt();
-  state.resumePending = 1;
-  EXPECT_THROW(preparePlay(pc.console, state, nullptr), std::logic_error);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "game_screens.h"
-#include "temp_dir.h"
 #include "terminal_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace tesselor::e2e {
 namespace {

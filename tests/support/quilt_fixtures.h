@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_screen.h"
+#include "console/number_forms.h"
 #include "game/game_state.h"
 
 namespace tesselor::testing {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "console/file_channels.h"
-#include "console/file_host.h"
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
 #include "game/console.h"
+#include "tests/support/memory_file_host.h"
 
 namespace tesselor::testing {
 

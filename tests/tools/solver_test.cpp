@@ -1,6 +1,7 @@
-// The solver plays: every shipped quilt, mixed the way the game mixes it, is led
-// back to its target by the moves the solver gives; and boards that no moves can
-// finish are reported as such, not "solved" with a wrong answer.
+// The solver plays by the game's own rules: every shipped quilt, dealt by the
+// game's deal, is led back to its target by the moves the solver gives, played by
+// the game's move rule, matching on the last move and not before; and boards that
+// no moves can finish are reported as such, not "solved" with a wrong answer.
 #include "tools/solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,13 @@ namespace tesselor::testing {
 namespace {
 
 std::optional<std::vector<Direction>> solve(const Board& board) {
-  return solveBoard(board.target, board.board, board.openRow, board.openCol, board.spare);
+  return solveBoard(board.target, board.board, board.open.row, board.open.column, board.spare);
 }
 
 void expectSolves(Board board) {
   auto moves = solve(board);
   ASSERT_TRUE(moves.has_value());
-  ASSERT_TRUE(playMoves(board, *moves)) << "a move leaves the board";
-  EXPECT_TRUE(matchesOutsideOpenPatch(board));
+  EXPECT_TRUE(finishesOnTheLastMove(board, *moves));
 }
 
 std::vector<int> identityOrder() {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
 #include "tool_support.h"
 
 namespace tesselor::testing {
@@ -25,7 +26,7 @@ std::string progressText(const Board& board) {
         text << ' ' << grid->at(row, column) << ' ';
     text << "\r\n";
   }
-  text << ' ' << board.openRow << "  " << board.openCol << ' ';
+  text << ' ' << board.open.row << "  " << board.open.column << ' ';
   for (int colour : board.spare) text << ' ' << colour << ' ';
   text << "\r\n";
   return text.str();
@@ -43,18 +44,19 @@ std::vector<Direction> directionsOf(const std::string& letters) {
 }
 
 TEST(SolveProgram, PrintsMovesThatFinishASavedBoard) {
-  fs::path dir = freshDirectory("solve");
+  const TempDir temp("tesselor-tools-solve");
+  const fs::path& dir = temp.path();
   Board board = mixedBoard(shippedQuilts()[44].quilt.colours, 1234.5f);
   writeWholeFile(dir / "TESLR.PPT", progressText(board));
   ToolRun run = runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "TESLR.PPT"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find_first_not_of("UDLR\n"), std::string::npos) << run.output;
-  ASSERT_TRUE(playMoves(board, directionsOf(run.output)));
-  EXPECT_TRUE(matchesOutsideOpenPatch(board));
+  EXPECT_TRUE(finishesOnTheLastMove(board, directionsOf(run.output)));
 }
 
 TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
-  fs::path dir = freshDirectory("solve-bad");
+  const TempDir temp("tesselor-tools-solve-bad");
+  const fs::path& dir = temp.path();
   std::vector<int> order(36);
   for (int i = 0; i < 36; ++i) order[i] = i;
   std::swap(order[3], order[4]);
@@ -71,7 +73,8 @@ TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
 }
 
 TEST(CheckerProgram, PassesTheShippedFileFromTheCurrentDirectory) {
-  fs::path dir = freshDirectory("check");
+  const TempDir temp("tesselor-tools-check");
+  const fs::path& dir = temp.path();
   fs::copy_file(TESSELOR_BUILT_QUILT_DATA, dir / "TESLR.DAT");
   ToolRun run = runTool("cd " + quoted(dir) + " && " + TESSELOR_CHECKER_PATH);
   EXPECT_EQ(run.status, 0) << run.output;
@@ -79,7 +82,8 @@ TEST(CheckerProgram, PassesTheShippedFileFromTheCurrentDirectory) {
 }
 
 TEST(CheckerProgram, ReportsABrokenFileAndFailsIt) {
-  fs::path dir = freshDirectory("check-bad");
+  const TempDir temp("tesselor-tools-check-bad");
+  const fs::path& dir = temp.path();
   std::string content = readWholeFile(TESSELOR_BUILT_QUILT_DATA);
   content.replace(content.find("\r\n") + 2,
                   content.find(' ', content.find("\r\n")) - content.find("\r\n") - 2, "1000");
@@ -94,7 +98,8 @@ TEST(CheckerProgram, ReportsABrokenFileAndFailsIt) {
 }
 
 TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
-  fs::path dir = freshDirectory("quiltc");
+  const TempDir temp("tesselor-tools-quiltc");
+  const fs::path& dir = temp.path();
   std::string source = readWholeFile(TESSELOR_QUILT_SOURCE);
   std::size_t row = source.find("\nRRWW");  // the first row of quilt 1
   ASSERT_NE(row, std::string::npos);
@@ -108,7 +113,8 @@ TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
 }
 
 TEST(CompilerProgram, CompilesTheShippedSourceIntoTheBuiltFile) {
-  fs::path dir = freshDirectory("quiltc-good");
+  const TempDir temp("tesselor-tools-quiltc-good");
+  const fs::path& dir = temp.path();
   ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " " + TESSELOR_QUILT_SOURCE + " " +
                         quoted(dir / "TESLR.DAT"));
   ASSERT_EQ(run.status, 0) << run.output;

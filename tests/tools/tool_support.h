@@ -1,13 +1,14 @@
-// What the tool tests share: the shipped quilts, a mix made the way the game
-// makes it, a small move simulator, and running a tool as a player would.
+// What the tool tests share: the shipped quilts, boards dealt and played by the
+// game's own rules, and running a tool as a player would.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/moves.h"
+#include "game/board.h"
 #include "tools/quilts/quilt_source.h"
 
 namespace tesselor::testing {
@@ -22,13 +23,12 @@ const std::vector<QuiltDesign>& shippedQuilts();
 struct Board {
   ColourGrid target;
   ColourGrid board;
-  int openRow = 11;
-  int openCol = 1;
+  PatchPosition open{11, 1};
   SpareColours spare{};
 };
 
-// The target's patches laid out in random order from a seeded random sequence,
-// exactly as a new quilt is mixed, and the spare taken out at row 11, column 1.
+// A new quilt as the game starts it: the target dealt by the game's deal from a
+// random sequence seeded with `seed`, and the spare taken out at row 11, column 1.
 Board mixedBoard(const ColourGrid& target, float seed);
 
 // Lays patches[i] at patch position i (row by row) and opens the patch at
@@ -39,17 +39,15 @@ Board boardFromPatches(const ColourGrid& target, const std::vector<int>& order, 
 ColourGrid distinctPatches();
 void copyPatch(const ColourGrid& from, int fromIndex, ColourGrid& to, int toIndex);
 
-// Plays the moves; false when one would leave the board.
-bool playMoves(Board& board, const std::vector<Direction>& moves);
-bool matchesOutsideOpenPatch(const Board& board);
+// Plays the moves by the game's move rule and answers whether they finish the
+// quilt exactly: every move stays on the board, the board matches the target
+// after the last move and after none before it (the game would have ended there).
+::testing::AssertionResult finishesOnTheLastMove(Board board, const std::vector<Direction>& moves);
 
 struct ToolRun {
   int status = -1;
   std::string output;  // stdout and stderr together
 };
 ToolRun runTool(const std::string& command);
-
-// A fresh, empty directory under the system's temporary directory.
-std::filesystem::path freshDirectory(const std::string& name);
 
 }  // namespace tesselor::testing

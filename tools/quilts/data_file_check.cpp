@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/number_reader.h"
 #include "tools/quilts/data_file_layout.h"
 #include "tools/quilts/patch_rules.h"
 
@@ -89,34 +90,6 @@ std::optional<long long> wholeValue(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc()) value = 1'000'000'000;  // far out of every range
   return negative ? -value : value;
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Sign, digits with an optional point and fraction, an optional E or D exponent:
-// the forms the game's reader takes as a number.
-bool isDecimal(std::string_view text) {
-  std::size_t at = 0;
-  auto digits = [&] {
-    std::size_t start = at;
-    while (at < text.size() && isDigit(text[at])) ++at;
-    return at - start;
-  };
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  std::size_t mantissa = digits();
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (at < text.size() && std::string_view("EeDd").find(text[at]) != std::string_view::npos) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (digits() == 0) return false;
-  }
-  return at == text.size();
 }
 
 std::string shown(std::string_view text);

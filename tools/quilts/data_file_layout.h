@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "game/game_state.h"
 
 namespace tesselor {
@@ -12,7 +13,6 @@ namespace tesselor {
 inline constexpr int kQuiltCount = 50;
 inline constexpr int kNumbersPerQuilt = 1 + kGridSize * kGridSize;
 inline constexpr int kMaxPoints = 999;  // the points field on screen holds three digits
-inline constexpr int kColourCount = 16;
 
 struct QuiltLine {
   int points = 0;

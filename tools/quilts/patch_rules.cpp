@@ -1,7 +1,6 @@
 // The patch rules shared by the quilt compiler and the quilt checker.
 #include "tools/quilts/patch_rules.h"
 
-#include <array>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -9,19 +8,14 @@
 namespace tesselor {
 namespace {
 
-using Patch = std::array<int, 4>;
-
-Patch patchAt(const ColourGrid& grid, PatchPosition at) {
-  return {grid.at(at.row, at.column), grid.at(at.row, at.column + 1),
-          grid.at(at.row + 1, at.column), grid.at(at.row + 1, at.column + 1)};
-}
+using Patch = SpareColours;
 
 // Every patch position of the quilt, grouped by patch, in reading order.
 std::map<Patch, std::vector<PatchPosition>> groupPatches(const ColourGrid& quilt) {
   std::map<Patch, std::vector<PatchPosition>> groups;
   for (int row = 1; row < kGridSize; row += 2)
     for (int column = 1; column < kGridSize; column += 2)
-      groups[patchAt(quilt, {row, column})].push_back({row, column});
+      groups[readPatch(quilt, {row, column})].push_back({row, column});
   return groups;
 }
 

@@ -4,15 +4,9 @@
 
 #include <optional>
 
-#include "game/game_state.h"
+#include "game/board.h"
 
 namespace tesselor {
-
-struct PatchPosition {
-  int row = 1;  // top-left cell, odd 1-11
-  int column = 1;
-  bool operator==(const PatchPosition&) const = default;
-};
 
 // The number of different patches (four colours, in place) in the quilt.
 int countPatchKinds(const ColourGrid& quilt);

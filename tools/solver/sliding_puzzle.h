@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/moves.h"
+#include "game/board.h"
 
 namespace tesselor::solver {
 

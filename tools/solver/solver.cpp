@@ -20,10 +20,7 @@ using Patch = SpareColours;  // a patch's colours in the order of the spare patc
 using Kinds = std::array<int, kCells>;
 
 Patch patchAt(const ColourGrid& grid, int cell) {
-  int row = 2 * (cell / kSide) + 1;
-  int column = 2 * (cell % kSide) + 1;
-  return {grid.at(row, column), grid.at(row, column + 1), grid.at(row + 1, column),
-          grid.at(row + 1, column + 1)};
+  return readPatch(grid, {2 * (cell / kSide) + 1, 2 * (cell % kSide) + 1});
 }
 
 int distance(int from, int to) {
@@ -108,12 +105,25 @@ std::optional<Tiles> solvablePlan(const PatchKinds& kinds, int hole) {
   return std::nullopt;
 }
 
+// The game ends a quilt at its first match, so the moves end there too: with twin
+// patches the board can match before the hole reaches the home the plan gave it.
+std::vector<Direction> upToFirstMatch(const ColourGrid& target, ColourGrid board,
+                                      PatchPosition open, std::vector<Direction> moves) {
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    slideOpenPatch(board, open, moves[i]);
+    if (matchesOutsideOpenPatch(board, target, open)) {
+      moves.resize(i + 1);
+      break;
+    }
+  }
+  return moves;
+}
+
 }  // namespace
 
 std::optional<std::vector<Direction>> solveBoard(const ColourGrid& target, const ColourGrid& board,
                                                  int openRow, int openCol,
                                                  const SpareColours& spareColours) {
-  auto isPatchPosition = [](int value) { return value >= 1 && value <= 11 && value % 2 == 1; };
   if (!isPatchPosition(openRow) || !isPatchPosition(openCol))
     throw std::invalid_argument("open patch position must be odd, 1-11");
   int hole = (openRow / 2) * kSide + openCol / 2;
@@ -122,7 +132,9 @@ std::optional<std::vector<Direction>> solveBoard(const ColourGrid& target, const
   if (kinds->board == kinds->target) return std::vector<Direction>{};
   auto plan = solvablePlan(*kinds, hole);
   if (!plan) return std::nullopt;
-  return solver::solveSlidingPuzzle(*plan, hole);
+  auto moves = solver::solveSlidingPuzzle(*plan, hole);
+  if (!moves) return std::nullopt;
+  return upToFirstMatch(target, board, {openRow, openCol}, std::move(*moves));
 }
 
 }  // namespace tesselor

@@ -5,8 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/moves.h"
+#include "game/board.h"
 
 namespace tesselor {
 
@@ -16,8 +15,9 @@ namespace tesselor {
 // nullopt when no sequence exists: the board and the spare are not the target's 36
 // patches, or no arrangement of them has the right parity. The open patch position
 // must be odd, 1-11 (std::invalid_argument otherwise). The four open-patch cells of
-// the board are never read. Not the shortest sequence, but a short one, in
-// milliseconds.
+// the board are never read. The sequence ends on the first move after which the
+// board matches, as the game ends the quilt there. Not the shortest sequence, but
+// a short one, in milliseconds.
 std::optional<std::vector<Direction>> solveBoard(const ColourGrid& target, const ColourGrid& board,
                                                  int openRow, int openCol,
                                                  const SpareColours& spareColours);

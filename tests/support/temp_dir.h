@@ -1,5 +1,5 @@
-// TempDir: a fresh directory that a test owns for one run of the game (its
-// current directory, or its home), removed with everything in it afterwards.
+// TempDir: a fresh directory that a test owns (the game's current directory or
+// home, a tool's working folder), removed with everything in it afterwards.
 #pragma once
 
 #include <filesystem>
@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace tesselor::e2e {
+namespace tesselor {
 
 class TempDir {
  public:
-  explicit TempDir(std::string_view prefix = "tesselor-e2e");
+  explicit TempDir(std::string_view prefix = "tesselor-test");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -28,4 +28,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace tesselor::e2e
+}  // namespace tesselor

@@ -1,5 +1,5 @@
 // A test's own temporary directory.
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace tesselor::e2e {
+namespace tesselor {
 
 TempDir::TempDir(std::string_view prefix) {
   std::string pattern =
@@ -39,4 +39,4 @@ bool TempDir::exists(std::string_view name) const {
   return std::filesystem::exists(path_ / name);
 }
 
-}  // namespace tesselor::e2e
+}  // namespace tesselor

@@ -17,7 +17,7 @@
 
 #include "console/failure.h"
 #include "console/file_channels.h"
-#include "console/file_host.h"
+#include "console/host/posix_file_host.h"
 #include "tests/support/failure_code.h"
 
 namespace tesselor {

@@ -1,2 +1,0 @@
-// (The palette tables are constants in palette.h.)
-#include "console/host/palette.h"

@@ -1,0 +1,47 @@
+// The blanks, the frame and the shadowed box.
+#include "game/screen_shapes.h"
+
+#include <string>
+
+#include "console/colours.h"
+
+namespace tesselor {
+
+namespace {
+
+constexpr int kFrameColour = kLightGrey;
+constexpr int kBoxColour = kCyan;
+constexpr int kShadowColour = kGreen;
+
+// Written without line ends, so a box that reaches row 25 never scrolls.
+void drawFilledBox(TextScreen& screen, const Box& box, int background) {
+  screen.setColours(kBlack, background);
+  for (int row = box.top; row < box.top + box.height; ++row) {
+    writeBlanks(screen, row, box.left, box.width);
+  }
+}
+
+}  // namespace
+
+void writeBlanks(TextScreen& screen, int row, int column, int count) {
+  screen.locate(row, column);
+  screen.printText(std::string(static_cast<std::size_t>(count), ' '), false);
+}
+
+void drawHollowFrame(TextScreen& screen, int top, int left, int side) {
+  screen.setColours(std::nullopt, kFrameColour);
+  const int bottom = top + side - 1;
+  writeBlanks(screen, top, left, side);
+  for (int row = top; row < bottom; ++row) {
+    writeBlanks(screen, row, left, 1);
+    writeBlanks(screen, row, left + side - 1, 1);
+  }
+  writeBlanks(screen, bottom, left, side);
+}
+
+void drawShadowedBox(TextScreen& screen, const Box& box) {
+  drawFilledBox(screen, {box.top + 1, box.left + 1, box.width, box.height}, kShadowColour);
+  drawFilledBox(screen, box, kBoxColour);
+}
+
+}  // namespace tesselor
