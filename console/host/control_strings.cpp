@@ -46,8 +46,8 @@ std::optional<ControlStrings> ControlStrings::load(const char* term) {
   const std::pair<std::string*, const char*> strings[] = {
       {&s.sgr0_, "sgr0"},   {&s.bold_, "bold"},   {&s.blink_, "blink"}, {&s.clear_, "clear"},
       {&s.smcup_, "smcup"}, {&s.rmcup_, "rmcup"}, {&s.civis_, "civis"}, {&s.cnorm_, "cnorm"},
-      {&s.smacs_, "smacs"}, {&s.rmacs_, "rmacs"}, {&s.cr_, "cr"},       {&s.cud1_, "cud1"},
-      {&s.cuu1_, "cuu1"},   {&s.cub1_, "cub1"},   {&s.cuf1_, "cuf1"},
+      {&s.enacs_, "enacs"}, {&s.smacs_, "smacs"}, {&s.rmacs_, "rmacs"}, {&s.cr_, "cr"},
+      {&s.cud1_, "cud1"},   {&s.cuu1_, "cuu1"},   {&s.cub1_, "cub1"},   {&s.cuf1_, "cuf1"},
   };
   for (const auto& [field, name] : strings) *field = stringCapability(name);
   // In the order of Parameterised.

@@ -36,6 +36,8 @@ class ControlStrings {
   const std::string& leaveFullScreen() const { return rmcup_; }
   const std::string& hideCursor() const { return civis_; }
   const std::string& showCursor() const { return cnorm_; }
+  // What some terminals need once before line drawing can be switched on.
+  const std::string& enableLineDrawing() const { return enacs_; }
   const std::string& enterLineDrawing() const { return smacs_; }
   const std::string& leaveLineDrawing() const { return rmacs_; }
   // The line-drawing character that draws a solid block, 0 without one.
@@ -70,7 +72,7 @@ class ControlStrings {
   int colours_ = 0;
   bool autoMargins_ = false;
   bool delayedWrap_ = false;
-  std::string sgr0_, bold_, blink_, clear_, smcup_, rmcup_, civis_, cnorm_, smacs_, rmacs_;
+  std::string sgr0_, bold_, blink_, clear_, smcup_, rmcup_, civis_, cnorm_, enacs_, smacs_, rmacs_;
   std::string cr_, cud1_, cuu1_, cub1_, cuf1_;
   std::string parameterised_[kParameterised];
   mutable std::unordered_map<std::uint64_t, std::string> formatted_;

@@ -86,6 +86,8 @@ void HostTerminal::startFullScreen() {
     return;
   }
   const bool unicode = useUtf8Characters();
+  enterStrings_ = strings_->enterFullScreen() + strings_->hideCursor();
+  if (!unicode) enterStrings_ += strings_->enableLineDrawing();
   keepStderrOffScreen();
   enterGameModes();
   renderer_.emplace(screen_, *strings_, depthOf(strings_->colours()), unicode);
@@ -104,7 +106,7 @@ void HostTerminal::enterGameModes() {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-  pendingOutput_ = strings_->enterFullScreen() + strings_->hideCursor();
+  pendingOutput_ = enterStrings_;
   restartNeeded_ = true;
   armCrashRestore(strings_->resetForShell(), &savedModes_, realStderr_);
 }

@@ -87,6 +87,7 @@ class HostTerminal : public Presenter, public KeySource {
   int wakeFd_ = -1;
   std::optional<ControlStrings> strings_;
   std::optional<TerminalRenderer> renderer_;
+  std::string enterStrings_;    // what takes the terminal into full screen
   std::string pendingOutput_;   // to go out with the next frame
   bool restartNeeded_ = false;  // the shell had the terminal meanwhile
   std::optional<timespec> pauseEnd_;
