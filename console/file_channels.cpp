@@ -21,6 +21,9 @@ constexpr char kLineFeed = '\n';
 constexpr char kEndOfData = 26;  // Ctrl-Z
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kBlockSize = 4096;
+// No game file comes near a megabyte (a save is about 1 KiB, the quilt data some
+// 20 KiB): a read that goes past one is of something else, and may be cut short.
+constexpr std::size_t kLongReadBlocks = (1u << 20) / kBlockSize;
 
 // What was being done when the machine said no: a missing file is "not found" when
 // it is to be read, but a missing directory when it is to be created.
@@ -40,6 +43,7 @@ int failureFor(int error, Action action) {
       return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file size limit: as full as a disk can be
       return kDiskFull;
     case EMFILE:
     case ENFILE:
@@ -81,6 +85,14 @@ FileChannels::~FileChannels() {
   for (Channel& channel : channels_) {
     if (channel.mode != Mode::kClosed) closeHandle(channel);
   }
+}
+
+FileChannels::Channel FileChannels::openChannel(Mode mode, int handle, std::string name) {
+  Channel channel;
+  channel.mode = mode;
+  channel.handle = handle;
+  channel.name = std::move(name);
+  return channel;
 }
 
 FileChannels::Channel& FileChannels::numbered(int channel) {
@@ -141,7 +153,8 @@ void FileChannels::openForInput(std::string_view name, int channel) {
     }
   }
   check(error, Action::kOpenInput);
-  target = Channel{Mode::kInput, handle, std::move(hostName), std::vector<char>(kBlockSize)};
+  target = openChannel(Mode::kInput, handle, std::move(hostName));
+  target.block.resize(kBlockSize);
 }
 
 void FileChannels::openForOutput(std::string_view name, int channel) {
@@ -154,12 +167,13 @@ void FileChannels::openForOutput(std::string_view name, int channel) {
   }
   int handle = -1;
   check(host_.openWrite(hostName, handle), Action::kOpenOutput);
-  target = Channel{Mode::kOutput, handle, std::move(hostName), {}};
+  target = openChannel(Mode::kOutput, handle, std::move(hostName));
 }
 
 std::optional<char> FileChannels::peek(Channel& channel) {
   if (channel.dataEnded) return std::nullopt;
   if (channel.next == channel.filled) {
+    if (++channel.blocksRead > kLongReadBlocks && longReadCheck_) longReadCheck_();
     std::size_t got = 0;
     check(host_.read(channel.handle, channel.block.data(), channel.block.size(), got),
           Action::kOther);
@@ -188,7 +202,9 @@ float FileChannels::readNumber(int channel) {
   if (!peek(source)) raiseFailure(kInputPastEndOfFile);
   NumberReader item;
   std::optional<char> c;
+  std::size_t length = 0;
   while ((c = peek(source)) && *c != kBlank && *c != kComma && *c != kCarriageReturn) {
+    if (length++ == kLongestItem) return item.value();
     item.add(*c);
     advance(source);
   }
@@ -215,11 +231,13 @@ void FileChannels::skipLine(int channel) {
 }
 
 // Straight to the machine: a write that fails must fail here, not at some later flush.
+// One that the machine takes only in part is a full disk, whatever reason it gives.
 void FileChannels::writeBytes(Channel& channel, std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t written = 0;
-    check(host_.write(channel.handle, bytes.data(), bytes.size(), written), Action::kOther);
-    if (written == 0) raiseFailure(kDiskFull);
+    const int error = host_.write(channel.handle, bytes.data(), bytes.size(), written);
+    if (written == 0) check(error, Action::kOther);
+    if (written == 0 || error != 0) raiseFailure(kDiskFull);
     bytes.remove_prefix(std::min(written, bytes.size()));
   }
 }
@@ -262,13 +280,24 @@ void FileChannels::closeAll() {
   if (firstFailure != 0) raiseFailure(firstFailure);
 }
 
-void FileChannels::syncChannel(int channel) {
-  Channel& target = forWriting(channel);
-  check(host_.sync(target.handle), Action::kOther);
+std::uint64_t FileChannels::fileSize(int channel) {
+  std::uint64_t bytes = 0;
+  check(host_.size(opened(channel).handle, bytes), Action::kOther);
+  return bytes;
+}
+
+// The file a game name stands for, as the machine knows it: the player's file
+// whatever its case, and through links to the file they lead to.
+std::string FileChannels::finalPath(std::string_view name) {
+  checkName(name);
+  const std::string hostName = existingName(name).value_or(std::string(name));
+  std::string path;
+  check(host_.finalPath(hostName, path), Action::kOther);
+  return path;
 }
 
 // An open channel keeps the file it opened, as the machine does: it follows its file to
-// the new name, and one whose file was replaced or removed no longer has a name.
+// the new name, and one whose file was replaced no longer has a name.
 void FileChannels::followRename(const std::string& from, const std::string& to) {
   for (Channel& channel : channels_) {
     if (channel.mode == Mode::kClosed) continue;
@@ -280,24 +309,53 @@ void FileChannels::followRename(const std::string& from, const std::string& to) 
   }
 }
 
-void FileChannels::renameFile(std::string_view from, std::string_view to) {
-  checkName(from);
-  checkName(to);
-  const std::string source = existingName(from).value_or(std::string(from));
-  // Onto the existing file whatever its case, so the old one is replaced, not kept.
-  const std::string target = existingName(to).value_or(std::string(to));
-  check(host_.rename(source, target), Action::kRename);
-  if (source != target) followRename(source, target);
+void FileChannels::openDraftForOutput(std::string_view name, int channel) {
+  Channel& target = freeChannel(channel);
+  std::string replaces = finalPath(name);
+  std::string draft;
+  int handle = -1;
+  check(host_.createDraft(replaces, draft, handle), Action::kOpenOutput);
+  target = openChannel(Mode::kOutput, handle, std::move(draft));
+  target.draftFor = std::move(replaces);
 }
 
-void FileChannels::removeFile(std::string_view name) {
-  checkName(name);
-  const std::optional<std::string> existing = existingName(name);
-  if (!existing) return;
-  const int error = host_.remove(*existing);
-  if (error == ENOENT) return;
-  check(error, Action::kOther);
-  followRename(*existing, std::string());
+void FileChannels::commitDraft(int channel) {
+  Channel& target = forWriting(channel);
+  if (target.draftFor.empty()) raiseFailure(kBadFileMode);
+  const std::string draft = target.name;
+  const std::string replaces = target.draftFor;
+  try {
+    check(host_.sync(target.handle), Action::kOther);
+    check(closeHandle(target), Action::kOther);
+    check(host_.rename(draft, replaces), Action::kRename);
+    followRename(draft, replaces);
+  } catch (const RuntimeFailure&) {
+    if (target.mode != Mode::kClosed) closeHandle(target);
+    host_.remove(draft);
+    throw;
+  }
+}
+
+void FileChannels::discardDraft(int channel) {
+  Channel& target = numbered(channel);
+  if (target.mode == Mode::kClosed || target.draftFor.empty()) return;
+  const std::string draft = target.name;
+  closeHandle(target);
+  host_.remove(draft);
+}
+
+bool FileChannels::moveAsideIfFree(std::string_view name, std::string_view newName) {
+  checkName(newName);
+  const std::string path = finalPath(name);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string aside = folder + std::string(newName);
+  const int error = host_.renameNoReplace(path, aside);
+  if (error == EEXIST) return false;
+  if (error == ENOENT) return true;
+  check(error, Action::kRename);
+  followRename(path, aside);
+  return true;
 }
 
 }  // namespace tesselor

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,10 @@ class FileChannels {
   // Reads the next item, delimited by blanks, a comma or a line end. An item that is
   // not a plain decimal number reads as its longest leading part that is one ("12AB"
   // as 12, "1.2.3" as 1.2, "1E" as 1), or 0 if it has none; a value beyond the range
-  // of a float reads as the largest float of its sign.
+  // of a float reads as the largest float of its sign. No number is kLongestItem
+  // characters long: an item ends there, and the next one starts after it.
   float readNumber(int channel);
+  static constexpr std::size_t kLongestItem = 4096;
   void skipLine(int channel);
   void writeNumber(int channel, float value, bool lineEnd);
   void writeText(int channel, std::string_view text, bool lineEnd);
@@ -36,11 +40,24 @@ class FileChannels {
   void closeAll();
   bool isOpen(int channel) const;
 
-  // For saving without ever losing the old save: push a channel's data to stable
-  // storage, then put the new file in place of the old one in one step.
-  void syncChannel(int channel);
-  void renameFile(std::string_view from, std::string_view to);
-  void removeFile(std::string_view name);  // quietly does nothing if it is missing
+  // The size in bytes of the file open on the channel.
+  std::uint64_t fileSize(int channel);
+  // Called at each block of a read that has gone on past what any game file holds,
+  // so that something waiting to end the game (a signal) can end it there.
+  void setLongReadCheck(std::function<void()> check) { longReadCheck_ = std::move(check); }
+
+  // For saving without ever losing the old file: the new one is written as a draft
+  // of a name of its own beside the file `name` stands for (through symbolic links),
+  // and put in that file's place only once it is complete and on stable storage.
+  void openDraftForOutput(std::string_view name, int channel);
+  // Syncs, closes and renames the draft over its file. On a failure the draft is
+  // gone and the old file is as it was.
+  void commitDraft(int channel);
+  // Closes the channel and removes its draft, quietly: cleaning up after a failure.
+  void discardDraft(int channel);
+  // Renames the file `name` stands for to `newName` in the same folder, unless a
+  // file of that name is there: false then. True when there is nothing to move.
+  bool moveAsideIfFree(std::string_view name, std::string_view newName);
 
  private:
   enum class Mode { kClosed, kInput, kOutput };
@@ -55,8 +72,11 @@ class FileChannels {
     std::size_t next = 0;
     std::size_t filled = 0;
     bool dataEnded = false;  // the physical end or a Ctrl-Z has been reached
+    std::size_t blocksRead = 0;
+    std::string draftFor;  // a draft: the path it is to replace
   };
 
+  static Channel openChannel(Mode mode, int handle, std::string name);
   Channel& numbered(int channel);
   Channel& opened(int channel);
   Channel& forReading(int channel);
@@ -68,11 +88,13 @@ class FileChannels {
   void consumeLineEnd(Channel& channel);
   void writeBytes(Channel& channel, std::string_view bytes);
   std::optional<std::string> existingName(std::string_view name);
+  std::string finalPath(std::string_view name);
   void followRename(const std::string& from, const std::string& to);
   int closeHandle(Channel& channel);
 
   FileHost& host_;
   std::array<Channel, kChannels> channels_;
+  std::function<void()> longReadCheck_;
 };
 
 }  // namespace tesselor

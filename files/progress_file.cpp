@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "console/colours.h"
 #include "console/failure.h"
@@ -13,9 +14,12 @@ namespace tesselor {
 namespace {
 
 constexpr int kMaxQuiltNumber = 50;
-constexpr int kMaxColour = kColourCount - 1;
+constexpr int kMaxColour = kColourCount + kBlink - 1;  // 16-31: the colours 0-15, blinking
+constexpr int kMostRefusedSaves = 99;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
+constexpr std::size_t kPointsAt = 1;
+constexpr std::size_t kTotalAt = 2;
 
 bool isWhole(float value) {
   return std::isfinite(value) && std::nearbyint(value) == value;
@@ -23,6 +27,14 @@ bool isWhole(float value) {
 
 bool isColour(int value) {
   return value >= 0 && value <= kMaxColour;
+}
+
+// Moves only slide patches, so a board that is not the target's patches (a save cut
+// short inside its last number, say) can never be finished.
+bool madeOfTargetPatches(const SavedGame& saved) {
+  ColourGrid filled = saved.board;
+  placePatch(filled, {saved.openRow, saved.openCol}, saved.spareColours);
+  return sortedPatches(filled) == sortedPatches(saved.target);
 }
 
 bool allColours(const ColourGrid& grid) {
@@ -95,53 +107,65 @@ void writeLines(FileChannels& files, const GameState& state) {
   }
 }
 
-// Cleaning up after a failed save must not hide the failure that caused it.
-void discardDraft(FileChannels& files) {
-  try {
-    files.closeChannel(kProgressOutput);
-  } catch (const RuntimeFailure&) {
+std::string refusedSaveName(int number) {
+  if (number == 1) return std::string(kRefusedSaveName);
+  return "TESLR" + std::to_string(number) + ".BAD";
+}
+
+void keepRefusedSave(FileChannels& files) {
+  for (int number = 1; number <= kMostRefusedSaves; ++number) {
+    if (files.moveAsideIfFree(kProgressName, refusedSaveName(number))) return;
   }
+  raiseFailure(kPathFileAccessError);
+}
+
+// Opened, and small enough to be a save; the channel is closed again if not.
+bool openSave(FileChannels& files) {
   try {
-    files.removeFile(kProgressDraftName);
-  } catch (const RuntimeFailure&) {
+    files.openForInput(kProgressName, kQuiltSource);
+    if (files.fileSize(kQuiltSource) <= kLargestSave) return true;
+  } catch (const RuntimeFailure& failure) {
+    if (failure.code() == kFileNotFound) throw;
   }
+  files.closeChannel(kQuiltSource);
+  return false;
 }
 
 }  // namespace
 
 bool isPlayable(const SavedGame& saved) {
   if (saved.quiltNumber < 1 || saved.quiltNumber > kMaxQuiltNumber) return false;
-  if (!(saved.quiltPoints >= 0)) return false;
-  if (!(saved.totalScore >= 0 && saved.totalScore <= kMaxTotalScore)) return false;
+  if (!std::isfinite(saved.quiltPoints) || !std::isfinite(saved.totalScore)) return false;
   if (!isPatchPosition(saved.openRow) || !isPatchPosition(saved.openCol)) return false;
   if (!allColours(saved.target) || !allColours(saved.board)) return false;
   for (int colour : saved.spareColours) {
     if (!isColour(colour)) return false;
   }
-  return readPatch(saved.board, {saved.openRow, saved.openCol}) == SpareColours{};
+  if (readPatch(saved.board, {saved.openRow, saved.openCol}) != SpareColours{}) return false;
+  return madeOfTargetPatches(saved);
 }
 
 std::optional<SavedGame> readSavedGame(FileChannels& files) {
-  files.openForInput(kProgressName, kQuiltSource);
+  if (!openSave(files)) return std::nullopt;
   std::optional<ProgressNumbers> numbers = readAllNumbers(files);
   if (!numbers) return std::nullopt;
-  for (float number : *numbers) {
-    if (!isWhole(number)) return std::nullopt;
+  // Points and total are taken as they are; everything else counts or places.
+  for (std::size_t i = 0; i < numbers->size(); ++i) {
+    if (i != kPointsAt && i != kTotalAt && !isWhole((*numbers)[i])) return std::nullopt;
   }
   SavedGame saved = savedGameOf(*numbers);
   if (!isPlayable(saved)) return std::nullopt;
   return saved;
 }
 
-void writeProgress(FileChannels& files, const GameState& state) {
+void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave) {
   try {
-    files.openForOutput(kProgressDraftName, kProgressOutput);
+    files.openDraftForOutput(kProgressName, kProgressOutput);
     writeLines(files, state);
-    files.syncChannel(kProgressOutput);
-    files.closeChannel(kProgressOutput);
-    files.renameFile(kProgressDraftName, kProgressName);
+    if (keepOldSave) keepRefusedSave(files);
+    files.commitDraft(kProgressOutput);
   } catch (const RuntimeFailure&) {
-    discardDraft(files);
+    files.discardDraft(kProgressOutput);
     throw;
   }
 }

@@ -1,9 +1,11 @@
 // ProgressFile: TESLR.PPT, the saved game. Four CR LF lines of 297 numbers in the
 // plain number form: quilt number, points, total; the target; the board; the open
 // patch and the spare patch. Read whole and checked before any of it is used;
-// written beside the old save and swapped in only once it is complete.
+// written beside the old save and swapped in only once it is complete; a save the
+// game could not take is kept aside, never written over.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,23 +16,31 @@
 namespace tesselor {
 
 inline constexpr std::string_view kProgressName = "TESLR.PPT";
-// The new save is written here first, so a failing save never harms the old one.
-inline constexpr std::string_view kProgressDraftName = "TESLR.NEW";
+// Where a save the game could not take goes before a new save is put in its place:
+// the first of TESLR.BAD, TESLR2.BAD, TESLR3.BAD ... that is free.
+inline constexpr std::string_view kRefusedSaveName = "TESLR.BAD";
 
 inline constexpr int kProgressNumbers = 297;
-inline constexpr float kMaxTotalScore = 9999;
+// A real save is about 1.1 KiB; anything this big is not one and is not read at all.
+inline constexpr std::uint64_t kLargestSave = 64 * 1024;
 
 // Opens TESLR.PPT on the quilt source channel, reads all of it and closes it again.
-// A missing file raises failure 53. A file that is short, unreadable or breaks the
-// game's invariants gives nullopt: it is left as it is, and the game starts anew.
+// A missing file raises failure 53. A file that cannot be opened or read, is short or
+// too big, or cannot be played gives nullopt: it is left as it is, and the game
+// starts anew.
 std::optional<SavedGame> readSavedGame(FileChannels& files);
 
-// True when every value can be played: quilt 1-50, points not negative, total 0-9999,
-// colours 0-15, the open patch odd within 1-11 and black on the board.
+// True when the saved quilt can be played: quilt 1-50, colours 0-31 (16-31 blink),
+// the open patch odd within 1-11 and black on the board, and the board with the
+// spare patch put back made of the target's patches, so it can still be finished.
+// Points and total may be any number the file holds: a player's quilt file may give
+// any points, and the total follows them.
 bool isPlayable(const SavedGame& saved);
 
-// Writes the quilt in play. On any failure the draft is removed, TESLR.PPT keeps
-// its old content, and the RuntimeFailure goes on to the caller.
-void writeProgress(FileChannels& files, const GameState& state);
+// Writes the quilt in play. With `keepOldSave`, the file now under TESLR.PPT is first
+// moved aside under a TESLR.BAD name. On any failure the draft is removed, TESLR.PPT
+// is as it was (or, with `keepOldSave`, already aside), and the RuntimeFailure goes
+// on to the caller.
+void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave = false);
 
 }  // namespace tesselor

@@ -1,6 +1,7 @@
 // The board's rules: patches, the move of the open patch, the match test, the deal.
 #include "game/board.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -39,6 +40,16 @@ bool isPatchPosition(int value) {
 SpareColours readPatch(const ColourGrid& grid, PatchPosition at) {
   return {grid.at(at.row, at.column), grid.at(at.row, at.column + 1),
           grid.at(at.row + 1, at.column), grid.at(at.row + 1, at.column + 1)};
+}
+
+std::vector<SpareColours> sortedPatches(const ColourGrid& grid) {
+  std::vector<SpareColours> patches;
+  for (int row = 1; row <= kGridSize; row += 2) {
+    for (int column = 1; column <= kGridSize; column += 2)
+      patches.push_back(readPatch(grid, {row, column}));
+  }
+  std::sort(patches.begin(), patches.end());
+  return patches;
 }
 
 void placePatch(ColourGrid& grid, PatchPosition at, const SpareColours& colours) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "game/game_state.h"
 
@@ -32,6 +33,9 @@ bool isPatchPosition(int value);
 // A patch's four colours, in the order of SpareColours.
 SpareColours readPatch(const ColourGrid& grid, PatchPosition at);
 void placePatch(ColourGrid& grid, PatchPosition at, const SpareColours& colours);
+// The 36 patches of a grid, sorted: equal for two grids made of the same patches,
+// wherever they lie.
+std::vector<SpareColours> sortedPatches(const ColourGrid& grid);
 // All four cells 0: how the open patch stands on the board.
 void clearPatch(ColourGrid& grid, PatchPosition at);
 

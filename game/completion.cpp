@@ -47,17 +47,19 @@ void announceGiveUp(Console& console, GameState& state) {
 }
 
 // The message blinks for as long as the tones hold the game, then stands steady.
+// The points are the player's from the match on, even if the game ends during the
+// tones; the total shows once they have played.
 void announceMatch(Console& console, GameState& state) {
   TextScreen& screen = console.screen;
   screen.locate(kMessageRow, kMatchColumn);
   screen.setColours(kBlinkingRed, kBlack);
   screen.printText(kMatchMessage, true);
+  state.totalScore += state.quiltPoints;
+  if (state.totalScore > kHighestScore) state.totalScore -= kScoreWrap;
   for (int i = 0; i < kMatchToneCount; ++i) matchTone(console, state);
   screen.locate(kMessageRow, kMatchColumn);
   screen.setColours(kRed);
   screen.printText(kMatchMessage, true);
-  state.totalScore += state.quiltPoints;
-  if (state.totalScore > kHighestScore) state.totalScore -= kScoreWrap;
   showTotalScore(screen, state.totalScore);
 }
 
@@ -109,6 +111,10 @@ Step completeQuilt(Console& console, GameState& state) {
   }
   promptForNextQuilt(console);
   clearQuiltArea(console.screen);
+  return stepAfterQuilt(console, state);
+}
+
+Step stepAfterQuilt(Console& console, const GameState& state) {
   if (state.resumePending != 1) return Step::NextQuilt;
   // The restored quilt came from the save; the data file is opened afresh next.
   console.files.closeChannel(kQuiltSource);

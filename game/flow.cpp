@@ -4,7 +4,9 @@
 #include "game/flow.h"
 
 #include "files/progress_file.h"
+#include "game/completion.h"
 #include "game/failure_screens.h"
+#include "game/prepare_play.h"
 
 namespace tesselor {
 
@@ -43,7 +45,7 @@ Step GameFlow::runStep(Step step) {
 }
 
 bool GameFlow::enterRoute() {
-  inPlay_ = false;
+  keepOnLeaving_ = KeepOnLeaving::Nothing;
   if (route_ == FailureRoute::None || routeRunning_) return false;
   routeRunning_ = true;
   return true;
@@ -87,22 +89,54 @@ Step GameFlow::endWithReport(const RuntimeFailure& failure) {
   return endProgram(kExitFailureReport);
 }
 
-// The player left without a quit key (hang-up, signal, terminal gone). A quilt in
-// play is saved as a quit key would save it; there is nobody left to show a
-// screen to or wait for.
+namespace {
+
+int exitStatusFor(const HostInterrupt& interrupt) {
+  return interrupt.signal > 0 ? kExitSignalBase + interrupt.signal : kExitTerminalGone;
+}
+
+}  // namespace
+
+// The player left without a quit key (hang-up, signal, terminal gone). What they
+// had is saved as a quit key would save it; there is nobody left to show a screen
+// to or wait for. Points won stay won: after a quilt the game goes on to the next
+// one as the key would have, and saves that.
 Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
-  if (inPlay_) {
-    inPlay_ = false;
-    saveQuiltInPlay();
+  const KeepOnLeaving keep = keepOnLeaving_;
+  keepOnLeaving_ = KeepOnLeaving::Nothing;
+  switch (keep) {
+    case KeepOnLeaving::NewQuilt:
+      leaving_ = interrupt;
+      return saveNewQuiltAndLeave();
+    case KeepOnLeaving::QuiltInPlay:
+      saveQuiltInPlay();
+      break;
+    case KeepOnLeaving::NextQuilt:
+      leaving_ = interrupt;
+      return stepAfterQuilt(console_, state_);
+    case KeepOnLeaving::FirstQuilt:
+      leaving_ = interrupt;
+      state_.quiltNumber = 0;  // as the congratulations screen does after its key
+      return Step::OpenQuiltData;
+    case KeepOnLeaving::Nothing:
+      break;
   }
-  int status = interrupt.signal > 0 ? kExitSignalBase + interrupt.signal : kExitTerminalGone;
-  return endProgram(status);
+  return endProgram(exitStatusFor(interrupt));
+}
+
+// With a new quilt loaded and mixed, once the player has left: the start of play
+// would take the spare patch out (it waits before it does), and a quit key save it.
+Step GameFlow::saveNewQuiltAndLeave() {
+  takeOutSparePatch(state_);
+  saveQuiltInPlay();
+  return endProgram(exitStatusFor(*leaving_));
 }
 
 std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
   try {
     console_.files.closeChannel(kQuiltSource);
-    writeProgress(console_.files, state_);
+    writeProgress(console_.files, state_, keepOldSave_);
+    keepOldSave_ = false;
   } catch (const RuntimeFailure& failure) {
     return failure;
   }

@@ -25,6 +25,15 @@ inline constexpr int kExitTerminalGone = 1;
 
 enum class FailureRoute { None, DisplayFailure, ProgressFile, QuiltData };
 
+// What the game keeps when the player leaves without a quit key, by where it is.
+enum class KeepOnLeaving {
+  Nothing,
+  NewQuilt,     // a new quilt mixed, before its play starts: that quilt
+  QuiltInPlay,  // the move loop: that quilt, as it stands
+  NextQuilt,    // a quilt done, at its Enter prompt: the next one, as Enter then Q
+  FirstQuilt,   // the congratulations screen: quilt 1, as its key then Q
+};
+
 class GameFlow {
  public:
   explicit GameFlow(Console& console) : console_(console), quiltData_(console.files) {}
@@ -42,6 +51,7 @@ class GameFlow {
   Step play();
   Step saveAndExit();
   std::optional<RuntimeFailure> saveQuiltInPlay();
+  Step saveNewQuiltAndLeave();
 
   // The failure mechanism: one route in force, and a flag while it runs.
   void installRoute(FailureRoute route) { route_ = route; }
@@ -61,7 +71,11 @@ class GameFlow {
   GameState state_;
   FailureRoute route_ = FailureRoute::None;
   bool routeRunning_ = false;
-  bool inPlay_ = false;  // inside the move loop: leaving now must save
+  bool keepOldSave_ = false;  // a save was there at start but could not be taken
+  KeepOnLeaving keepOnLeaving_ = KeepOnLeaving::Nothing;
+  // Set once the player has left after winning a quilt: the flow runs on to the
+  // next quilt, mixed, and saves it instead of playing it.
+  std::optional<HostInterrupt> leaving_;
   int exitStatus_ = kExitNormal;
 };
 

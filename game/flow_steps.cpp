@@ -35,10 +35,14 @@ Step GameFlow::startUp() {
   runTitleSequence(console_);
   drawStatusLine(screen);
   installRoute(FailureRoute::ProgressFile);
-  // A missing save raises a failure and goes to the route; a damaged one is
-  // left alone and the game starts anew, just the same.
+  // A missing save raises a failure and goes to the route; one that cannot be
+  // taken is left alone and the game starts anew, just the same, but it is kept
+  // aside before the first save goes over it.
   const std::optional<SavedGame> saved = readSavedGame(console_.files);
-  if (!saved) return Step::OpenQuiltData;
+  if (!saved) {
+    keepOldSave_ = true;
+    return Step::OpenQuiltData;
+  }
   resumeFrom(*saved);
   showTotalScore(screen, state_.totalScore);
   return Step::NextQuilt;
@@ -70,7 +74,9 @@ Step GameFlow::nextQuilt() {
   TextScreen& screen = console_.screen;
   state_.quiltNumber += 1;
   if (state_.quiltNumber > kQuiltCount) {
+    keepOnLeaving_ = KeepOnLeaving::FirstQuilt;
     showCongratulations(console_, state_);
+    keepOnLeaving_ = KeepOnLeaving::Nothing;
     return Step::OpenQuiltData;
   }
   showQuiltNumber(screen, state_.quiltNumber);
@@ -85,6 +91,8 @@ Step GameFlow::nextQuilt() {
     state_.openCol = kNewOpenCol;
     mixBoard(console_, state_);
   }
+  if (leaving_) return saveNewQuiltAndLeave();
+  if (!resumed) keepOnLeaving_ = KeepOnLeaving::NewQuilt;
   preparePlay(console_, state_);
   return play();
 }
@@ -108,11 +116,17 @@ void GameFlow::loadTarget(bool resumed) {
 }
 
 Step GameFlow::play() {
-  inPlay_ = true;
+  keepOnLeaving_ = KeepOnLeaving::QuiltInPlay;
   MoveLoopEnd end = runMoveLoop(console_, state_);
-  inPlay_ = false;
-  if (end == MoveLoopEnd::Quit) return Step::SaveAndExit;
-  return completeQuilt(console_, state_);
+  if (end == MoveLoopEnd::Quit) {
+    keepOnLeaving_ = KeepOnLeaving::Nothing;
+    return Step::SaveAndExit;
+  }
+  // Scored from here on: leaving now keeps the next quilt with the new total.
+  keepOnLeaving_ = KeepOnLeaving::NextQuilt;
+  Step next = completeQuilt(console_, state_);
+  keepOnLeaving_ = KeepOnLeaving::Nothing;
+  return next;
 }
 
 // A save that fails is reported on the exit screen itself; the old save is still

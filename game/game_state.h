@@ -40,7 +40,7 @@ struct GameState {
   int soundOn = 0;
   int quiltNumber = 0;
   float quiltPoints = 0;  // as read from the file
-  float totalScore = 0;   // kept within 0-9999 by completion
+  float totalScore = 0;   // turned over above 9999 by completion
   int resumePending = 0;
   int openRow = 0;
   int openCol = 0;

@@ -3,6 +3,7 @@
 #include "console/file_channels.h"
 #include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
+#include "console/host/signals.h"
 #include "console/host/terminal.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
@@ -27,6 +28,10 @@ int main() {
   RandomSource random;
   PosixFileHost fileHost;
   FileChannels files(fileHost);
+  // A read of a file far bigger than the game's own gives way to a hang-up.
+  files.setLongReadCheck([] {
+    if (const int signal = host::interruptSignal()) throw HostInterrupt{signal};
+  });
   Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
   int status = runGame(console);
   terminal.finish();

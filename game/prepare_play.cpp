@@ -7,15 +7,23 @@
 
 namespace tesselor {
 
+void takeOutSparePatch(GameState& state) {
+  state.spareColours = readPatch(state.board, openPatchOf(state));
+  clearPatch(state.board, openPatchOf(state));
+}
+
 // A resumed quilt comes with its board, open patch and spare patch already in
 // the game state; a new one has its spare taken out of the mixed board here.
 void preparePlay(Console& console, GameState& state) {
   drawBoard(console.screen, state.board);
   console.pauses.longPause();
   showPlayInstructions(console.screen);
-  if (state.resumePending != 1) state.spareColours = readPatch(state.board, openPatchOf(state));
+  if (state.resumePending == 1) {
+    clearPatch(state.board, openPatchOf(state));
+  } else {
+    takeOutSparePatch(state);
+  }
   drawSparePatch(console.screen, state.spareColours);
-  clearPatch(state.board, openPatchOf(state));
   drawOpenPatch(console.screen, state);
 }
 

@@ -11,4 +11,8 @@ namespace tesselor {
 // and the spare patch are the save's, and the spare is not taken out again.
 void preparePlay(Console& console, GameState& state);
 
+// What the start of play does to a new quilt's state: the spare patch is taken out
+// at the open patch, whose cells then hold 0.
+void takeOutSparePatch(GameState& state);
+
 }  // namespace tesselor

@@ -68,6 +68,9 @@ TEST_F(FileChannelsTest, ReadsItemsSeparatedByBlanksCommasAndLineEnds) {
       {"only blanks", "    ", {}},
       {"a line end split across two blocks", std::string(4094, ' ') + "1\r\n8", {1, 8}},
       {"Ctrl-Z past the first block", std::string(5000, ' ') + ctrlZ() + "9", {}},
+      {"an item of the longest length", std::string(4095, '0') + "7 3", {7, 3}},
+      {"an item longer than that ends there", std::string(4096, '0') + "7 3", {0, 7, 3}},
+      {"a huge item is many items", std::string(3 * 4096, '0') + ",1", {0, 0, 0, 1}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,7 +102,7 @@ TEST_F(FileChannelsTest, ReadsEachItemAsASingleFloat) {
       {"-1E39", -FLT_MAX},
       {"3.4028236E38", FLT_MAX},
       {"1E99999999999999999999", FLT_MAX},
-      {"12" + std::string(1'000'000, '0'), FLT_MAX},
+      {"12" + std::string(4094, '0'), FLT_MAX},
       // Items that are not plain numbers: the longest leading number, else 0.
       {"12AB", 12},
       {"1.2.3", 1.2f},
@@ -117,6 +120,30 @@ TEST_F(FileChannelsTest, ReadsEachItemAsASingleFloat) {
     EXPECT_EQ(readAll(text), std::vector<float>{value});
   }
   EXPECT_FALSE(std::signbit(readAll("-0").at(0)));
+}
+
+struct Interrupted {};
+
+// No game file comes near a megabyte; a read that goes on past that (a huge file
+// under a game name) gives way at each further block to whatever ends the game.
+TEST_F(FileChannelsTest, OnlyAReadLongerThanAnyGameFileGivesWay) {
+  int checks = 0;
+  channels.setLongReadCheck([&] { ++checks; });
+  host.files["SMALL"] = std::string(900 * 1024, ' ') + "5";
+  channels.openForInput("SMALL", 1);
+  EXPECT_EQ(channels.readNumber(1), 5);
+  EXPECT_EQ(checks, 0);
+  channels.closeChannel(1);
+
+  host.files["HUGE"] = std::string(3 << 20, ' ') + "6";
+  channels.openForInput("HUGE", 1);
+  EXPECT_EQ(channels.readNumber(1), 6);
+  EXPECT_GT(checks, 500) << "checked at every block past the first megabyte";
+  channels.closeChannel(1);
+
+  channels.setLongReadCheck([] { throw Interrupted{}; });
+  channels.openForInput("HUGE", 1);
+  EXPECT_THROW(channels.skipLine(1), Interrupted);
 }
 
 TEST_F(FileChannelsTest, SkipLineDropsTheRestOfTheLineWithItsLineEnd) {
@@ -219,7 +246,9 @@ TEST_F(FileChannelsTest, MisusedChannelsRaiseTheirCodes) {
        kBadFileMode},
       {"a number on an input channel", [](FileChannels& c) { c.writeNumber(1, 1, false); },
        kBadFileMode},
-      {"syncing an input channel", [](FileChannels& c) { c.syncChannel(1); }, kBadFileMode},
+      {"committing an input channel", [](FileChannels& c) { c.commitDraft(1); }, kBadFileMode},
+      {"committing a channel that is no draft", [](FileChannels& c) { c.commitDraft(2); },
+       kBadFileMode},
       {"reading an output channel", [](FileChannels& c) { c.readNumber(2); }, kInputPastEndOfFile},
       {"skipping on an output channel", [](FileChannels& c) { c.skipLine(2); },
        kInputPastEndOfFile},
@@ -293,6 +322,7 @@ TEST_F(FileChannelsTest, WhatTheMachineReportsBecomesAFailureCode) {
       {EROFS, kPermissionDenied, kPermissionDenied},
       {ENOSPC, kDiskFull, kDiskFull},
       {EDQUOT, kDiskFull, kDiskFull},
+      {EFBIG, kDiskFull, kDiskFull},
       {EMFILE, kTooManyFiles, kTooManyFiles},
       {ENFILE, kTooManyFiles, kTooManyFiles},
       {ENAMETOOLONG, kBadFileName, kBadFileName},
@@ -322,9 +352,9 @@ TEST_F(FileChannelsTest, NamesNeverLeaveTheCurrentDirectory) {
     SCOPED_TRACE(name);
     EXPECT_EQ(failureCode([&] { channels.openForInput(name, 1); }), kBadFileName);
     EXPECT_EQ(failureCode([&] { channels.openForOutput(name, 2); }), kBadFileName);
-    EXPECT_EQ(failureCode([&] { channels.renameFile("TESLR.TMP", name); }), kBadFileName);
-    EXPECT_EQ(failureCode([&] { channels.renameFile(name, "TESLR.TMP"); }), kBadFileName);
-    EXPECT_EQ(failureCode([&] { channels.removeFile(name); }), kBadFileName);
+    EXPECT_EQ(failureCode([&] { channels.openDraftForOutput(name, 2); }), kBadFileName);
+    EXPECT_EQ(failureCode([&] { channels.moveAsideIfFree("TESLR.TMP", name); }), kBadFileName);
+    EXPECT_EQ(failureCode([&] { channels.moveAsideIfFree(name, "TESLR.TMP"); }), kBadFileName);
   }
   EXPECT_EQ(host.files.size(), 1u) << "nothing was created, moved or removed";
 }
@@ -341,18 +371,32 @@ TEST_F(FileChannelsTest, AFullDiskFailsTheWriteThatMeetsIt) {
 
 TEST_F(FileChannelsTest, WriteAndSyncErrorsBecomeFailureCodes) {
   const std::vector<std::pair<int, int>> cases = {
-      {ENOSPC, kDiskFull}, {EDQUOT, kDiskFull}, {EIO, kPathFileAccessError}};
+      {ENOSPC, kDiskFull}, {EDQUOT, kDiskFull}, {EFBIG, kDiskFull}, {EIO, kPathFileAccessError}};
   for (const auto& [error, code] : cases) {
     SCOPED_TRACE(error);
     MemoryFileHost files;
     FileChannels fileChannels(files);
     files.failWritesAfter("W", 0, error);
-    files.failSync("S", error);
+    files.failSync("S~1", error);
     fileChannels.openForOutput("W", 1);
-    fileChannels.openForOutput("S", 2);
+    fileChannels.openDraftForOutput("S", 2);
     EXPECT_EQ(failureCode([&] { fileChannels.writeText(1, "x", false); }), code);
-    EXPECT_EQ(failureCode([&] { fileChannels.syncChannel(2); }), code);
-    EXPECT_EQ(failureCode([&] { fileChannels.syncChannel(1); }), 0);
+    EXPECT_EQ(failureCode([&] { fileChannels.commitDraft(2); }), code);
+    EXPECT_EQ(files.files.count("S"), 0u);
+    EXPECT_EQ(files.files.count("S~1"), 0u) << "a draft that failed is gone";
+  }
+}
+
+// Whatever the machine says about a write that it took only in part, the disk is full.
+TEST_F(FileChannelsTest, AWriteTakenInPartIsADiskFull) {
+  for (int error : {EIO, EFBIG, ENOSPC}) {
+    SCOPED_TRACE(error);
+    MemoryFileHost files;
+    FileChannels fileChannels(files);
+    files.failWritesAfter("W", 3, error);
+    fileChannels.openForOutput("W", 2);
+    EXPECT_EQ(failureCode([&] { fileChannels.writeText(2, "12345", false); }), kDiskFull);
+    EXPECT_EQ(files.files["W"], "123");
   }
 }
 
@@ -403,10 +447,11 @@ TEST_F(FileChannelsTest, ReadAndRenameErrorsBecomeFailureCodes) {
   channels.openForInput("IN", 1);
   EXPECT_EQ(failureCode([&] { channels.readNumber(1); }), kPathFileAccessError);
 
-  EXPECT_EQ(failureCode([&] { channels.renameFile("MISSING", "IN"); }), kFileNotFound);
   host.failRename(EACCES);
-  EXPECT_EQ(failureCode([&] { channels.renameFile("IN", "OUT"); }), kPermissionDenied);
-  EXPECT_EQ(host.files.count("IN"), 1u);
+  channels.openDraftForOutput("IN", 2);
+  EXPECT_EQ(failureCode([&] { channels.commitDraft(2); }), kPermissionDenied);
+  EXPECT_EQ(failureCode([&] { channels.moveAsideIfFree("IN", "OUT"); }), kPermissionDenied);
+  EXPECT_EQ(host.files, (std::map<std::string, std::string>{{"IN", "1 2"}}));
 }
 
 TEST_F(FileChannelsTest, ANameIsFoundWhateverItsCase) {
@@ -431,27 +476,55 @@ TEST_F(FileChannelsTest, ASaveReplacesThePlayersFileWhateverItsCase) {
   channels.closeChannel(2);
   EXPECT_EQ(host.files, (std::map<std::string, std::string>{{"teslr.ppt", " 1 \r\n"}}));
 
-  host.files["TESLR.TMP"] = "new";
-  channels.renameFile("TESLR.TMP", "TESLR.PPT");
+  channels.openDraftForOutput("TESLR.PPT", 2);
+  channels.writeText(2, "new", false);
+  channels.commitDraft(2);
   EXPECT_EQ(host.files, (std::map<std::string, std::string>{{"teslr.ppt", "new"}}));
+}
 
-  host.files["tesLR.tmp"] = "left over";
-  channels.removeFile("TESLR.TMP");
-  EXPECT_NO_THROW(channels.removeFile("TESLR.TMP"));
-  EXPECT_EQ(host.files, (std::map<std::string, std::string>{{"teslr.ppt", "new"}}));
+// A draft has a name of its own: the player's files, whatever their names, are
+// neither written nor removed, and discarding takes away only the draft itself.
+TEST_F(FileChannelsTest, ADraftNeverTouchesAFileThatWasThere) {
+  const std::map<std::string, std::string> players = {
+      {"TESLR.PPT", "old"}, {"TESLR.PPT~1", "mine"}, {"teslr.ppt~2", "also mine"}};
+  host.files = players;
+  channels.openDraftForOutput("TESLR.PPT", 2);
+  channels.writeText(2, "draft", false);
+  EXPECT_EQ(host.files.size(), players.size() + 1);
+  channels.discardDraft(2);
+  EXPECT_FALSE(channels.isOpen(2));
+  EXPECT_EQ(host.files, players);
+  EXPECT_NO_THROW(channels.discardDraft(2));
+
+  channels.openDraftForOutput("TESLR.PPT", 2);
+  channels.writeText(2, "new", false);
+  channels.commitDraft(2);
+  std::map<std::string, std::string> expected = players;
+  expected["TESLR.PPT"] = "new";
+  EXPECT_EQ(host.files, expected);
+}
+
+TEST_F(FileChannelsTest, MovingAsideNeverReplacesAFile) {
+  host.files = {{"teslr.ppt", "refused"}, {"TESLR.BAD", "kept before"}};
+  EXPECT_FALSE(channels.moveAsideIfFree("TESLR.PPT", "TESLR.BAD"));
+  EXPECT_TRUE(channels.moveAsideIfFree("TESLR.PPT", "TESLR2.BAD"));
+  EXPECT_EQ(host.files, (std::map<std::string, std::string>{{"TESLR.BAD", "kept before"},
+                                                            {"TESLR2.BAD", "refused"}}));
+  EXPECT_TRUE(channels.moveAsideIfFree("TESLR.PPT", "TESLR3.BAD")) << "nothing left to move";
+  EXPECT_EQ(host.files.size(), 2u);
 }
 
 TEST_F(FileChannelsTest, AChannelKeepsTheFileItOpenedAcrossARename) {
   host.files["TESLR.PPT"] = "1 2";
-  host.files["TESLR.TMP"] = "new";
   channels.openForInput("TESLR.PPT", 1);
-  channels.renameFile("TESLR.TMP", "TESLR.PPT");
+  channels.openDraftForOutput("TESLR.PPT", 2);
+  channels.commitDraft(2);
   // Channel 1 now holds a file that no longer has a name, so the new one is free.
   EXPECT_NO_THROW(channels.openForOutput("TESLR.PPT", 2));
   channels.closeAll();
 
   channels.openForInput("TESLR.PPT", 1);
-  channels.renameFile("TESLR.PPT", "MOVED");
+  channels.moveAsideIfFree("TESLR.PPT", "MOVED");
   EXPECT_EQ(failureCode([&] { channels.openForOutput("MOVED", 2); }), kFileAlreadyOpen);
 }
 

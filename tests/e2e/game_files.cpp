@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/board.h"
+
 namespace tesselor::e2e {
 
 namespace {
@@ -124,6 +126,12 @@ std::vector<SpareColours> patchesOf(const ColourGrid& grid) {
                          grid.at(row + 1, column + 1)});
   std::sort(patches.begin(), patches.end());
   return patches;
+}
+
+ColourGrid withSpare(const ProgressRecord& record) {
+  ColourGrid board = record.board;
+  placePatch(board, {record.openRow, record.openCol}, record.spare);
+  return board;
 }
 
 ProgressRecord oneMoveFromDone(int quiltNumber, int points, int total, const ColourGrid& target) {

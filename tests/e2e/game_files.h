@@ -15,6 +15,7 @@ namespace tesselor::e2e {
 
 inline constexpr const char* kQuiltDataName = "TESLR.DAT";
 inline constexpr const char* kProgressName = "TESLR.PPT";
+inline constexpr const char* kRefusedName = "TESLR.BAD";  // a save the game could not take
 
 struct Quilt {
   int points = 0;
@@ -47,6 +48,9 @@ std::optional<ProgressRecord> parseProgressFile(std::string_view text);
 // The 36 patches of a grid, each as its four colours in reading order, sorted:
 // two grids with equal lists hold the same patches.
 std::vector<SpareColours> patchesOf(const ColourGrid& grid);
+
+// The record's board with its spare patch back in the hole.
+ColourGrid withSpare(const ProgressRecord& record);
 
 // A record one Up move from done: the hole at (11, 1), the patch above it holding
 // the target's bottom-left patch, and the spare the target's patch at (9, 1).

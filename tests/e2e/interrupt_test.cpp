@@ -1,6 +1,7 @@
 // Leaving without a quit key: a hang-up, a termination request, or the terminal
 // going away. The game ends within a second, puts the terminal back, and keeps
-// the quilt in play, which the next start shows as it stood.
+// the quilt in play, which the next start shows as it stood; after a match, it
+// keeps the points, with the quilt that comes next.
 #include <signal.h>
 
 #include <ostream>
@@ -79,6 +80,34 @@ TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
   EXPECT_EQ(resumed->openCol, 3);
   EXPECT_EQ(resumed->spare, before->spare);
   EXPECT_TRUE(showsText(again, 1, 9, " 1 "));
+}
+
+TEST_P(GameEnding, AtTheEnterPromptAfterAMatchKeepsThePointsWithTheNextQuilt) {
+  SessionOptions options = gameOptions();
+  options.files.emplace_back(kProgressName,
+                             progressFileText(oneMoveFromDone(7, 25, 130, quilt(7).target)));
+  TerminalSession& game = startPlaying(options);
+  game.press(ArrowKey::Up);
+  ASSERT_TRUE(game.waitFor([&] { return quiltPromptShown(game); })) << game.dump();
+  ASSERT_EQ(game.model().text(1, 37, 4), " 155");
+
+  end(game);
+  expectQuickCleanEnd(game);
+  const auto saved = game.directory().read(kProgressName);
+  ASSERT_TRUE(saved);
+  const auto record = parseProgressFile(*saved);
+  ASSERT_TRUE(record) << *saved;
+  EXPECT_EQ(record->quiltNumber, 8);
+  EXPECT_EQ(record->totalScore, 155);
+  EXPECT_EQ(patchesOf(withSpare(*record)), patchesOf(quilt(8).target)) << "a mixed quilt 8";
+
+  SessionOptions again = gameOptions();
+  again.files.emplace_back(kProgressName, *saved);
+  TerminalSession& next = startPlaying(again);
+  EXPECT_TRUE(showsText(next, 1, 9, " 8 ")) << next.dump();
+  EXPECT_EQ(next.model().text(1, 21, 3), formatted(quilt(8).points, 3));
+  EXPECT_EQ(next.model().text(1, 37, 4), " 155");
+  EXPECT_EQ(readGrid(next.model(), kTargetTop, kTargetLeft), quilt(8).target);
 }
 
 TEST_P(GameEnding, DuringTheTitleEndsPromptlyWithoutASave) {

@@ -46,11 +46,12 @@ std::vector<std::pair<std::string, std::string>> TerminalSession::environmentFor
 
 LaunchOptions TerminalSession::launchOptions(const SessionOptions& options,
                                              const TempDir& directory, const TempDir& home) {
-  seed(directory, options);
+  if (options.sharedDirectory.empty()) seed(directory, options);
   LaunchOptions launch;
   launch.program = std::filesystem::absolute(options.program);  // the child starts elsewhere
   launch.arguments = options.arguments;
-  launch.workingDirectory = directory.path();
+  launch.workingDirectory =
+      options.sharedDirectory.empty() ? directory.path() : options.sharedDirectory;
   launch.environment = environmentFor(options, home);
   launch.rows = options.rows;
   launch.columns = options.columns;

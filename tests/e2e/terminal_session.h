@@ -46,6 +46,9 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   // Let the terminal answer the program's queries (cursor position, attributes).
   bool answerQueries = false;
+  // Run in this directory (another session's, say) instead of a fresh one of its
+  // own; nothing is copied or written into it first.
+  std::filesystem::path sharedDirectory;
 };
 
 class TerminalSession {

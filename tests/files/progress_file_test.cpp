@@ -1,11 +1,13 @@
 // TESLR.PPT: the byte-exact layout of a save, the round trip, the checks that turn
-// a damaged save into a new series, and saves that fail without harming the old one.
+// a damaged save into a new series, saves that fail without harming the old one,
+// and a refused save kept aside.
 #include "files/progress_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ using tesselor::testing::failureCode;
 using testing::progressNumbers;
 using testing::progressText;
 using testing::savedFixtureState;
+
+// The first draft the in-memory host makes beside the save.
+constexpr const char* kDraft = "TESLR.PPT~1";
 
 // The lines of a file, each of which must end in CR LF.
 std::vector<std::string> linesOf(const std::string& text) {
@@ -108,9 +113,40 @@ TEST_F(ProgressFileTest, OpenPatchTopRightShowsOnLinesThreeAndFour) {
   EXPECT_NE(board[9], "0");  // fixture colours next to the hole are not black
 }
 
+// The state with values of other kinds: the points, the total, and a colour put in
+// place of the target's first colour wherever it stands, which keeps the board made
+// of the target's patches. That colour is never 0 in the fixture quilts used here.
+GameState withValues(GameState state, float points, float total, int colour) {
+  state.quiltPoints = points;
+  state.totalScore = total;
+  const int replaced = state.target.at(1, 1);
+  auto recolour = [&](int& cell) {
+    if (cell == replaced) cell = colour;
+  };
+  for (ColourGrid* grid : {&state.target, &state.board}) {
+    for (int row = 1; row <= kGridSize; ++row) {
+      for (int column = 1; column <= kGridSize; ++column) recolour(grid->at(row, column));
+    }
+  }
+  for (int& cell : state.spareColours) recolour(cell);
+  return state;
+}
+
+// Whatever a data file may hold, the game plays, and what the game saves it resumes:
+// blinking colours, points of any sign or size, and the totals they lead to.
 TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
-  for (GameState state : {savedFixtureState(1, 0, 11, 1), savedFixtureState(50, 9999, 1, 11),
-                          savedFixtureState(27, 4321, 5, 7)}) {
+  const GameState kinds[] = {
+      savedFixtureState(1, 0, 11, 1),
+      savedFixtureState(50, 9999, 1, 11),
+      savedFixtureState(27, 4321, 5, 7),
+      withValues(savedFixtureState(3, 0, 11, 1), 40, 120, 16),      // blinking black
+      withValues(savedFixtureState(4, 0, 3, 9), 40, 120, 31),       // blinking white
+      withValues(savedFixtureState(5, 0, 11, 1), -25, -75, 5),      // points taken off
+      withValues(savedFixtureState(6, 0, 11, 1), 20000, 10000, 6),  // 0 + 20000 - 10000
+      withValues(savedFixtureState(7, 0, 11, 1), 2.5f, 12.5f, 7),   // points not whole
+      withValues(savedFixtureState(8, 0, 11, 1), 1e30f, 1e30f, 8),
+  };
+  for (const GameState& state : kinds) {
     writeProgress(files, state);
     std::optional<SavedGame> saved = readSavedGame(files);
     ASSERT_TRUE(saved) << "quilt " << state.quiltNumber;
@@ -123,8 +159,21 @@ TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
     EXPECT_EQ(saved->openCol, state.openCol);
     EXPECT_EQ(saved->spareColours, state.spareColours);
     EXPECT_FALSE(files.isOpen(kQuiltSource));
+    EXPECT_EQ(host.files.size(), 1u) << "no draft left";
   }
-  EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+}
+
+// Points beyond seven digits are saved in seven, as the plain number form writes
+// them; they come back rounded, and the save resumes all the same.
+TEST_F(ProgressFileTest, PointsTooLongForTheFileResumeRounded) {
+  GameState state = savedFixtureState(9, 0, 11, 1);
+  state.quiltPoints = 123456792;
+  state.totalScore = 3.4028235e38f;
+  writeProgress(files, state);
+  std::optional<SavedGame> saved = readSavedGame(files);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltPoints, 123456800);
+  EXPECT_FLOAT_EQ(saved->totalScore, 3.402823e38f);
 }
 
 TEST_F(ProgressFileTest, MissingSaveRaisesFileNotFound) {
@@ -152,17 +201,18 @@ TEST_F(ProgressFileTest, DamagedSaveIsLeftAloneAndReadsAsNoGame) {
       {"quilt 0", [](auto& n) { n[0] = 0; }},
       {"quilt 51", [](auto& n) { n[0] = 51; }},
       {"quilt not whole", [](auto& n) { n[0] = 12.5f; }},
-      {"negative points", [](auto& n) { n[1] = -1; }},
-      {"points not whole", [](auto& n) { n[1] = 2.5f; }},
-      {"negative total", [](auto& n) { n[2] = -5; }},
-      {"total over 9999", [](auto& n) { n[2] = 10000; }},
-      {"target colour 16", [](auto& n) { n[kTargetStart + 40] = 16; }},
+      {"target colour 32", [](auto& n) { n[kTargetStart + 40] = 32; }},
       {"target colour not whole", [](auto& n) { n[kTargetStart + 40] = 3.5f; }},
       {"board colour -1", [](auto& n) { n[kBoardStart + 143] = -1; }},
+      {"board colour 32", [](auto& n) { n[kBoardStart + 143] = 32; }},
+      {"a board cell not the target's", [](auto& n) { n[kBoardStart + 143] = 15; }},
+      {"the spare not the target's patch", [](auto& n) { std::swap(n[293], n[294]); }},
+      {"two board cells swapped across patches",
+       [](auto& n) { std::swap(n[kBoardStart + 130], n[kBoardStart + 143]); }},
       {"open row even", [](auto& n) { n[kOpenRowAt] = 4; }},
       {"open row 0", [](auto& n) { n[kOpenRowAt] = 0; }},
       {"open column 13", [](auto& n) { n[kOpenRowAt + 1] = 13; }},
-      {"spare colour 16", [](auto& n) { n[296] = 16; }},
+      {"spare colour 32", [](auto& n) { n[296] = 32; }},
       {"open patch not black on the board", [=](auto& n) { n[openCell] = 9; }},
       {"open patch elsewhere than the black cells", [](auto& n) { n[kOpenRowAt] = 7; }},
   };
@@ -178,12 +228,40 @@ TEST_F(ProgressFileTest, DamagedSaveIsLeftAloneAndReadsAsNoGame) {
   }
   host.files["TESLR.PPT"] = progressText(good);
   EXPECT_TRUE(readSavedGame(files)) << "the undamaged save";
-  // A player's own quilt file may give more points than the field shows; such a
-  // quilt plays (its points show as %1000), so its save must resume too.
-  std::vector<float> rich = good;
-  rich[1] = 1000;
-  host.files["TESLR.PPT"] = progressText(rich);
-  EXPECT_TRUE(readSavedGame(files)) << "points over 999";
+}
+
+// A save cut short anywhere in its last number may still give 297 numbers (a spare
+// colour 12 cut to 1), but never a quilt that can be finished.
+TEST_F(ProgressFileTest, ASaveCutShortIsNeverTaken) {
+  GameState state = savedFixtureState(12, 130, 5, 7);
+  // The spare is the target's patch at the open patch; its last colour has two digits.
+  state.spareColours = {12, 13, 14, 12};
+  state.target.at(5, 7) = 12;
+  state.target.at(5, 8) = 13;
+  state.target.at(6, 7) = 14;
+  state.target.at(6, 8) = 12;
+  writeProgress(files, state);
+  const std::string whole = host.files.at("TESLR.PPT");
+  ASSERT_TRUE(readSavedGame(files));
+  int taken = 0;
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    host.files["TESLR.PPT"] = whole.substr(0, length);
+    if (readSavedGame(files)) {
+      ++taken;
+      EXPECT_GE(length, whole.size() - 3) << "only the last blank and line end may go";
+    }
+  }
+  EXPECT_EQ(taken, 3);
+}
+
+// A real save is about a kilobyte: a file over 64 KiB is no save and is not read.
+TEST_F(ProgressFileTest, AFileTooBigToBeASaveIsNotRead) {
+  const std::string good = progressText(progressNumbers(savedFixtureState(2, 0, 11, 1)));
+  host.files["TESLR.PPT"] = good + std::string(kLargestSave - good.size(), ' ');
+  EXPECT_TRUE(readSavedGame(files)) << "64 KiB is still a save";
+  host.files["TESLR.PPT"] += " ";
+  EXPECT_FALSE(readSavedGame(files));
+  EXPECT_EQ(host.openCount(), 0);
 }
 
 TEST_F(ProgressFileTest, UnreadableSaveReadsAsNoGame) {
@@ -191,6 +269,11 @@ TEST_F(ProgressFileTest, UnreadableSaveReadsAsNoGame) {
   host.failReads("TESLR.PPT", EIO);
   EXPECT_FALSE(readSavedGame(files));
   EXPECT_FALSE(files.isOpen(kQuiltSource));
+  for (int refusal : {EACCES, EISDIR}) {
+    host.failOpen("TESLR.PPT", refusal);
+    EXPECT_FALSE(readSavedGame(files)) << "a save there that cannot be opened, " << refusal;
+    EXPECT_FALSE(files.isOpen(kQuiltSource));
+  }
 }
 
 struct FailedSaveCase {
@@ -201,12 +284,12 @@ struct FailedSaveCase {
 
 TEST_F(ProgressFileTest, FailedSaveKeepsTheOldSaveWholeAndLeavesNoDraft) {
   const FailedSaveCase cases[] = {
-      {"disk full midway", [](auto& h) { h.failWritesAfter("TESLR.NEW", 100); }, kDiskFull},
-      {"disk full at once", [](auto& h) { h.failWritesAfter("TESLR.NEW", 0); }, kDiskFull},
-      {"write error", [](auto& h) { h.failWritesAfter("TESLR.NEW", 500, EIO); },
-       kPathFileAccessError},
-      {"draft not allowed", [](auto& h) { h.failOpen("TESLR.NEW", EACCES); }, kPermissionDenied},
-      {"sync fails", [](auto& h) { h.failSync("TESLR.NEW", EIO); }, kPathFileAccessError},
+      {"disk full midway", [](auto& h) { h.failWritesAfter(kDraft, 100); }, kDiskFull},
+      {"disk full at once", [](auto& h) { h.failWritesAfter(kDraft, 0); }, kDiskFull},
+      {"file size limit", [](auto& h) { h.failWritesAfter(kDraft, 512, EFBIG); }, kDiskFull},
+      {"write error", [](auto& h) { h.failWritesAfter(kDraft, 0, EIO); }, kPathFileAccessError},
+      {"draft not allowed", [](auto& h) { h.failOpen(kDraft, EACCES); }, kPermissionDenied},
+      {"sync fails", [](auto& h) { h.failSync(kDraft, EIO); }, kPathFileAccessError},
       {"rename refused", [](auto& h) { h.failRename(EACCES); }, kPermissionDenied},
   };
   const std::string old = progressText(progressNumbers(savedFixtureState(4, 77, 3, 3)));
@@ -223,7 +306,7 @@ TEST_F(ProgressFileTest, FailedSaveKeepsTheOldSaveWholeAndLeavesNoDraft) {
     }
     EXPECT_EQ(code, c.code) << c.name;
     EXPECT_EQ(faulty.files.at("TESLR.PPT"), old) << c.name;
-    EXPECT_EQ(faulty.files.count("TESLR.NEW"), 0u) << c.name;
+    EXPECT_EQ(faulty.files.size(), 1u) << c.name << ": no draft left";
     EXPECT_FALSE(channels.isOpen(kProgressOutput)) << c.name;
     EXPECT_EQ(faulty.openCount(), 0) << c.name;
   }
@@ -234,7 +317,46 @@ TEST_F(ProgressFileTest, SaveReplacesTheOldOneWhole) {
   GameState state = savedFixtureState(9, 500, 11, 11);
   writeProgress(files, state);
   EXPECT_EQ(host.files.at("TESLR.PPT"), progressText(progressNumbers(state)));
-  EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+  EXPECT_EQ(host.files.size(), 1u);
+}
+
+// A save the game could not take is the player's all the same: before a new save
+// goes over it, it moves to the first free TESLR.BAD name.
+TEST_F(ProgressFileTest, ARefusedSaveIsKeptAsideBeforeTheNewOneGoesInItsPlace) {
+  const GameState state = savedFixtureState(9, 500, 11, 11);
+  const std::string saved = progressText(progressNumbers(state));
+  struct AsideCase {
+    const char* name;
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> after;
+  };
+  const AsideCase cases[] = {
+      {"the first", {{"TESLR.PPT", "refused"}}, {{"TESLR.BAD", "refused"}, {"TESLR.PPT", saved}}},
+      {"numbered when taken",
+       {{"TESLR.PPT", "refused"}, {"TESLR.BAD", "one"}, {"TESLR2.BAD", "two"}},
+       {{"TESLR.BAD", "one"},
+        {"TESLR2.BAD", "two"},
+        {"TESLR3.BAD", "refused"},
+        {"TESLR.PPT", saved}}},
+      {"the player's own case",
+       {{"teslr.ppt", "refused"}},
+       {{"TESLR.BAD", "refused"}, {"teslr.ppt", saved}}},
+      {"gone since the start", {}, {{"TESLR.PPT", saved}}},
+  };
+  for (const AsideCase& c : cases) {
+    MemoryFileHost aside;
+    FileChannels channels{aside};
+    aside.files = c.before;
+    writeProgress(channels, state, true);
+    EXPECT_EQ(aside.files, c.after) << c.name;
+  }
+  // A save that fails leaves the refused one where it is or aside, never lost.
+  MemoryFileHost full;
+  FileChannels channels{full};
+  full.files["TESLR.PPT"] = "refused";
+  full.failWritesAfter(kDraft, 10);
+  EXPECT_EQ(failureCode([&] { writeProgress(channels, state, true); }), kDiskFull);
+  EXPECT_EQ(full.files, (std::map<std::string, std::string>{{"TESLR.PPT", "refused"}}));
 }
 
 }  // namespace

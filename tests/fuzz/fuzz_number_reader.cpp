@@ -1,10 +1,10 @@
 // Fuzz target: any bytes as a text file, read through the real FileChannels with
 // readNumber and skipLine until the data ends (failure 62). Beside it runs a
-// plain model of the item rules (blanks, commas, CR LF, Ctrl-Z); every read must
-// end where the model ends, and an item in plain decimal form (as the model and as
-// the quilt checker's isDecimal see it) must read as the nearest float. The only failure allowed is
-// 62, and every call that does not fail moves on by at least one byte, so the reading always comes
-// to an end.
+// plain model of the item rules (blanks, commas, CR LF, Ctrl-Z, the longest item);
+// every read must end where the model ends, and an item in plain decimal form (as
+// the model and as the quilt checker's isDecimal see it) must read as the nearest
+// float. The only failure allowed is 62, and every call that does not fail moves
+// on by at least one byte, so the reading always comes to an end.
 //
 // Input: byte 0 chooses readNumber / skipLine per call (bit i for call i mod 8),
 // bytes 1-2 put that many blanks (mod 4097) in front, so items straddle the
@@ -55,7 +55,9 @@ class ItemModel {
     while (at(' ')) ++pos_;
     if (ended()) return std::nullopt;
     const std::size_t start = pos_;
-    while (!ended() && !at(' ') && !at(',') && !at('\r')) ++pos_;
+    while (!ended() && !at(' ') && !at(',') && !at('\r') &&
+           pos_ - start < FileChannels::kLongestItem)
+      ++pos_;
     const std::string_view item = data_.substr(start, pos_ - start);
     if (at('\r')) {
       lineEnd();

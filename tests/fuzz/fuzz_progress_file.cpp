@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as TESLR.PPT, then the game from start-up to the first quilt
 // in play on the in-memory console, a few keys of play, and a quit. The save check
 // takes a file only when all of it can be played, and takes it exactly as read; the
-// game either resumes that quilt or starts a new series, never reads or writes
-// outside its grids, keeps every invariant of the game state, and leaves a save
-// behind that the next start takes again.
+// game either resumes that quilt or starts a new series (keeping the refused file
+// aside), never reads or writes outside its grids, keeps every invariant of the game
+// state, and leaves a save behind that the next start takes again.
 //
 // Input: byte 0 bits 0-2 are the number of keys played before the quit, bits 3-4
 // pick what the bytes make: 0-2 the file itself, 3 a game state that the game's own
@@ -34,9 +34,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 3;
 constexpr int kQuilts = 50;
-constexpr int kMaxColour = 15;
-constexpr int kMaxTotal = 9999;
-constexpr int kMaxPoints = 999;
+constexpr int kMaxColour = 31;  // 16-31 blink
+constexpr int kMaxPoints = 20000;
 
 // A data file every quilt of which can be played: colours by patch, so that every
 // quilt repeats patches, with points that tell the quilts apart.
@@ -81,20 +80,44 @@ bool openPatchBlack(const ColourGrid& board, int openRow, int openCol) {
          board.at(openRow + 1, openCol) == 0 && board.at(openRow + 1, openCol + 1) == 0;
 }
 
+using Patch = std::array<int, 4>;
+
+std::vector<Patch> patchesOf(const ColourGrid& grid) {
+  std::vector<Patch> patches;
+  for (int r = 1; r <= kGridSize; r += 2)
+    for (int c = 1; c <= kGridSize; c += 2)
+      patches.push_back(
+          {grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c), grid.at(r + 1, c + 1)});
+  std::sort(patches.begin(), patches.end());
+  return patches;
+}
+
+// Mixing and moves only move patches: the board's patches, with the spare in the
+// open patch's place, are the target's.
+template <typename Game>
+bool samePatches(const Game& game) {
+  ColourGrid filled = game.board;
+  filled.at(game.openRow, game.openCol) = game.spareColours[0];
+  filled.at(game.openRow, game.openCol + 1) = game.spareColours[1];
+  filled.at(game.openRow + 1, game.openCol) = game.spareColours[2];
+  filled.at(game.openRow + 1, game.openCol + 1) = game.spareColours[3];
+  return patchesOf(filled) == patchesOf(game.target);
+}
+
 // Everything a quilt in play must keep, whether from the file or from the game:
 // the rule it breaks, or nullptr.
 template <typename Game>
 const char* brokenRule(const Game& game) {
   if (game.quiltNumber < 1 || game.quiltNumber > kQuilts) return "quilt number off 1-50";
-  if (!isWhole(game.totalScore) || game.totalScore < 0 || game.totalScore > kMaxTotal)
-    return "total off 0-9999";
+  if (!std::isfinite(game.totalScore)) return "total not a number";
   if (!std::isfinite(game.quiltPoints)) return "points not a number";
   if (!isPatchPosition(game.openRow) || !isPatchPosition(game.openCol))
     return "open patch not odd within 1-11";
   if (!openPatchBlack(game.board, game.openRow, game.openCol)) return "open patch not black";
-  if (!gridOfColours(game.target) || !gridOfColours(game.board)) return "grid colour off 0-15";
+  if (!gridOfColours(game.target) || !gridOfColours(game.board)) return "grid colour off 0-31";
   for (int colour : game.spareColours)
-    if (!isColour(colour)) return "spare colour off 0-15";
+    if (!isColour(colour)) return "spare colour off 0-31";
+  if (!samePatches(game)) return "board patches are not the target's";
   return nullptr;
 }
 
@@ -178,57 +201,49 @@ std::optional<SavedGame> checkSaveCheck(const std::string& file) {
     checkPlayable(*saved, "save taken");
     checkTakenAsRead(*saved, *numbers);
     FUZZ_CHECK(isPlayable(*saved), "isPlayable turns down a save that was taken");
-  } else if (numbers && std::all_of(numbers->begin(), numbers->end(), isWhole)) {
-    // Points above 999 only show wider than their field; the quilt still plays.
+  } else if (numbers && std::all_of(numbers->begin() + 3, numbers->end(), isWhole) &&
+             isWhole((*numbers)[0]) && file.size() <= kLargestSave) {
+    // Points and total may be anything: a player's quilt file gives any points.
     const SavedGame asRead = savedGameFrom(*numbers);
-    const bool playable = !brokenRule(asRead) && asRead.quiltPoints >= 0;
-    FUZZ_CHECK(!playable, "a playable save was turned down (quilt %d)", asRead.quiltNumber);
+    FUZZ_CHECK(brokenRule(asRead) != nullptr, "a playable save was turned down (quilt %d)",
+               asRead.quiltNumber);
   }
   return saved;
 }
 
-// A save the game's own writer makes from any state the game can be in.
+// A save the game's own writer makes from any state the game can be in: any points
+// a quilt file may give, the totals they lead to, blinking colours, and a board
+// that is the target's patches in any order, one taken out.
 std::string writtenSave(FuzzedDataProvider& in) {
   GameState state;
   state.quiltNumber = in.ConsumeIntegralInRange(1, kQuilts);
-  state.quiltPoints = static_cast<float>(in.ConsumeIntegralInRange(0, kMaxPoints));
-  state.totalScore = static_cast<float>(in.ConsumeIntegralInRange(0, kMaxTotal));
-  for (ColourGrid* grid : {&state.target, &state.board})
-    for (int row = 1; row <= kGridSize; ++row)
-      for (int column = 1; column <= kGridSize; ++column)
-        grid->at(row, column) = in.ConsumeIntegralInRange(0, kMaxColour);
+  state.quiltPoints = static_cast<float>(in.ConsumeIntegralInRange(-kMaxPoints, kMaxPoints));
+  state.totalScore = static_cast<float>(in.ConsumeIntegralInRange(-kMaxPoints, 2 * kMaxPoints));
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      state.target.at(row, column) = in.ConsumeIntegralInRange(0, kMaxColour);
+  std::array<int, 36> order{};
+  for (int i = 0; i < 36; ++i) order[i] = i;
+  for (int i = 35; i > 0; --i) std::swap(order[i], order[in.ConsumeIntegralInRange(0, i)]);
+  for (int i = 0; i < 36; ++i) {
+    const int fromRow = 2 * (order[i] / 6) + 1, fromCol = 2 * (order[i] % 6) + 1;
+    const int toRow = 2 * (i / 6) + 1, toCol = 2 * (i % 6) + 1;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c)
+        state.board.at(toRow + r, toCol + c) = state.target.at(fromRow + r, fromCol + c);
+  }
   state.openRow = 2 * in.ConsumeIntegralInRange(0, 5) + 1;
   state.openCol = 2 * in.ConsumeIntegralInRange(0, 5) + 1;
+  state.spareColours = {state.board.at(state.openRow, state.openCol),
+                        state.board.at(state.openRow, state.openCol + 1),
+                        state.board.at(state.openRow + 1, state.openCol),
+                        state.board.at(state.openRow + 1, state.openCol + 1)};
   for (int r = state.openRow; r <= state.openRow + 1; ++r)
     for (int c = state.openCol; c <= state.openCol + 1; ++c) state.board.at(r, c) = 0;
-  for (int& colour : state.spareColours) colour = in.ConsumeIntegralInRange(0, kMaxColour);
   MemoryFileHost host;
   FileChannels channels(host);
   writeProgress(channels, state);
   return host.files.at(std::string(kProgressName));
-}
-
-using Patch = std::array<int, 4>;
-
-std::vector<Patch> patchesOf(const ColourGrid& grid) {
-  std::vector<Patch> patches;
-  for (int r = 1; r <= kGridSize; r += 2)
-    for (int c = 1; c <= kGridSize; c += 2)
-      patches.push_back(
-          {grid.at(r, c), grid.at(r, c + 1), grid.at(r + 1, c), grid.at(r + 1, c + 1)});
-  std::sort(patches.begin(), patches.end());
-  return patches;
-}
-
-// Mixing and moves only move patches: the board's patches, with the spare in the
-// open patch's place, are the target's.
-void checkSamePatches(const SavedGame& game) {
-  ColourGrid filled = game.board;
-  filled.at(game.openRow, game.openCol) = game.spareColours[0];
-  filled.at(game.openRow, game.openCol + 1) = game.spareColours[1];
-  filled.at(game.openRow + 1, game.openCol) = game.spareColours[2];
-  filled.at(game.openRow + 1, game.openCol + 1) = game.spareColours[3];
-  FUZZ_CHECK(patchesOf(filled) == patchesOf(game.target), "board patches are not the target's");
 }
 
 void checkNewSeries(const SavedGame& after, int moves) {
@@ -239,7 +254,7 @@ void checkNewSeries(const SavedGame& after, int moves) {
     for (int column = 1; column <= kGridSize; ++column)
       FUZZ_CHECK(after.target.at(row, column) == dataColour(1, row, column), "quilt 1 target");
   if (moves == 0) FUZZ_CHECK(after.openRow == 11 && after.openCol == 1, "new quilt's open patch");
-  checkSamePatches(after);
+  FUZZ_CHECK(samePatches(after), "board patches are not the target's");
 }
 
 void checkResumed(const SavedGame& before, const SavedGame& after, int moves) {
@@ -272,7 +287,12 @@ void playAndQuit(const std::string& file, const std::optional<SavedGame>& saved,
   GameFlow flow(tc.console);
   const int status = flow.run();
   FUZZ_CHECK(tc.files.openCount() == 0, "a file stayed open");
-  FUZZ_CHECK(!tc.files.files.count(std::string(kProgressDraftName)), "the draft stayed behind");
+  for (const auto& [name, content] : tc.files.files)
+    FUZZ_CHECK(name == kProgressName || name == kQuiltDataName || name == kRefusedSaveName,
+               "a file %s was left behind", name.c_str());
+  if (!saved && status == kExitNormal)
+    FUZZ_CHECK(tc.files.files.at(std::string(kRefusedSaveName)) == file,
+               "the refused save was not kept aside whole");
   // Only a quilt finished by the moves can take the quit key away from the move loop.
   if (status != kExitNormal) {
     FUZZ_CHECK(moves > 0 && status == kExitTerminalGone, "the game ended with status %d", status);

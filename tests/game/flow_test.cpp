@@ -35,6 +35,8 @@ const std::string kAnyKey = "k";
 const std::string kQuit = "q";
 const std::string kSkip = ">";
 const std::string kEnterKey(1, kEnter);
+// The first draft the in-memory host makes beside the save.
+const std::string kDraft = "TESLR.PPT~1";
 
 // One run of the game on a console of its own.
 struct FlowRun {
@@ -183,10 +185,10 @@ TEST_F(FlowTest, ResumedQuiltFiftyLeadsToCongratulationsAndQuiltOneWithTheTotalK
   EXPECT_EQ(saved->totalScore, 130);
 }
 
-TEST_F(FlowTest, MatchOnAResumedQuiltAddsItsPointsAndGoesOn) {
-  // One slide of the patch at (1, 3) into the hole at (1, 1) finishes the quilt.
-  dataFile(50);
-  GameState state = savedFixtureState(20, 130, 1, 1);
+// A saved quilt that one slide of the patch at (1, 3) into the hole at (1, 1),
+// the Right key, finishes.
+GameState oneSlideFromDone(int quilt, float total) {
+  GameState state = savedFixtureState(quilt, total, 1, 1);
   state.board = state.target;
   for (int r = 1; r <= 2; ++r) {
     for (int c = 1; c <= 2; ++c) {
@@ -196,6 +198,12 @@ TEST_F(FlowTest, MatchOnAResumedQuiltAddsItsPointsAndGoesOn) {
   }
   state.spareColours = {state.target.at(1, 3), state.target.at(1, 4), state.target.at(2, 3),
                         state.target.at(2, 4)};
+  return state;
+}
+
+TEST_F(FlowTest, MatchOnAResumedQuiltAddsItsPointsAndGoesOn) {
+  dataFile(50);
+  const GameState state = oneSlideFromDone(20, 130);
   saveFile(state);
   keys.type({kAnyKey, extendedKey(kScanRight), kEnterKey, kQuit, kAnyKey});
   EXPECT_EQ(run(), kExitNormal);
@@ -205,20 +213,94 @@ TEST_F(FlowTest, MatchOnAResumedQuiltAddsItsPointsAndGoesOn) {
   EXPECT_EQ(saved->totalScore, 130 + fixturePoints(20));
 }
 
+struct PointsKeptCase {
+  const char* name;
+  int quilt;
+  int total;
+  std::vector<std::string> keys;  // after the title; then the player leaves
+  int signal;
+  int savedQuilt;
+  int savedTotal;
+};
+
+// Leaving once a quilt is done keeps what it won: the save holds the quilt that Enter
+// then Q would have saved, new and mixed, with the raised total.
+TEST_F(FlowTest, LeavingAfterAQuiltKeepsItsPointsWithTheNextQuilt) {
+  const std::string right = extendedKey(kScanRight);
+  const PointsKeptCase cases[] = {
+      {"hang-up at the Enter prompt", 20, 130, {right}, 1, 21, 130 + fixturePoints(20)},
+      {"SIGTERM at the Enter prompt", 7, 9990, {right}, 15, 8, 9990 + fixturePoints(7) - 10000},
+      {"terminal gone at the Enter prompt", 33, 0, {right}, 0, 34, fixturePoints(33)},
+      {"Ctrl-C after giving up", 20, 130, {kSkip}, 2, 21, 130},
+      {"hang-up at the prompt after quilt 50", 50, 130, {right}, 1, 1, 130 + fixturePoints(50)},
+      {"hang-up on the congratulations screen",
+       50,
+       130,
+       {right, kEnterKey},
+       1,
+       1,
+       130 + fixturePoints(50)},
+  };
+  for (const PointsKeptCase& c : cases) {
+    FlowRun t;
+    t.dataFile(50);
+    t.saveFile(oneSlideFromDone(c.quilt, c.total));
+    t.keys.type({kAnyKey});
+    for (const std::string& key : c.keys) t.keys.type({key});
+    t.keys.signalAtEnd = c.signal;
+    EXPECT_EQ(t.run(), c.signal > 0 ? kExitSignalBase + c.signal : kExitTerminalGone) << c.name;
+    std::optional<SavedGame> saved = t.saveOnDisk();
+    ASSERT_TRUE(saved) << c.name;
+    EXPECT_EQ(saved->quiltNumber, c.savedQuilt) << c.name;
+    EXPECT_EQ(saved->quiltPoints, fixturePoints(c.savedQuilt)) << c.name;
+    EXPECT_EQ(saved->totalScore, c.savedTotal) << c.name;
+    EXPECT_EQ(saved->target, fixtureTarget(c.savedQuilt)) << c.name;
+    EXPECT_EQ(saved->openRow, 11) << c.name;
+    EXPECT_EQ(saved->openCol, 1) << c.name;
+    EXPECT_NE(t.sc.base.random.state(), t.keys.randomStates.back())
+        << c.name << ": mixed after the last wait";
+    EXPECT_EQ(t.host.openCount(), 0) << c.name;
+  }
+}
+
+// After Enter the next quilt is mixed and shown, with a pause before its play
+// starts: leaving in that pause keeps it, and the points, all the same.
+TEST_F(FlowTest, LeavingBeforeTheNextQuiltsPlayStartsKeepsItAndThePoints) {
+  dataFile(50);
+  saveFile(oneSlideFromDone(20, 130));
+  keys.type({kAnyKey, extendedKey(kScanRight), kEnterKey});
+  // The hang-up comes in the first long pause once every key is read.
+  Pauses interrupted{sc.base.presenter, [this](std::chrono::milliseconds d) {
+                       if (d == kLongPause && keys.keys.empty()) throw HostInterrupt{1};
+                     }};
+  Console console{screen,         sc.keyboard,      sc.base.speaker,    interrupted,
+                  sc.base.random, sc.base.channels, [] { return 0.0f; }};
+  EXPECT_EQ(runGame(console), kExitSignalBase + 1);
+  std::optional<SavedGame> saved = saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 21);
+  EXPECT_EQ(saved->totalScore, 130 + fixturePoints(20));
+  EXPECT_EQ(saved->openRow, 11);
+  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(host.openCount(), 0);
+}
+
 TEST_F(FlowTest, ResumingAndQuittingAtOnceWritesTheSameFile) {
   dataFile(50);
   const std::string before = saveFile(savedFixtureState(33, 250, 1, 11));
   keys.type({kAnyKey, kQuit, kAnyKey});
   EXPECT_EQ(run(), kExitNormal);
   EXPECT_EQ(host.files.at("TESLR.PPT"), before);
-  EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+  EXPECT_EQ(host.files.size(), 2u) << "no draft left";
 }
 
-TEST_F(FlowTest, DamagedSaveStartsANewSeries) {
+// The damaged save is the player's: it is kept aside, not written over.
+TEST_F(FlowTest, DamagedSaveStartsANewSeriesAndIsKeptAside) {
   dataFile(50);
   std::vector<float> numbers = progressNumbers(savedFixtureState(12, 130, 5, 7));
   numbers[291] = 4;  // an even open patch row
-  host.files["TESLR.PPT"] = progressText(numbers);
+  const std::string damaged = host.files["TESLR.PPT"] = progressText(numbers);
+  host.files["TESLR.BAD"] = "kept from before";
   keys.type({kAnyKey, kQuit, kAnyKey});
   EXPECT_EQ(run(), kExitNormal);
   expectQuiltShown(inPlay(), 1, "    ");
@@ -226,6 +308,20 @@ TEST_F(FlowTest, DamagedSaveStartsANewSeries) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->quiltNumber, 1);
   EXPECT_EQ(saved->totalScore, 0);
+  EXPECT_EQ(host.files.at("TESLR2.BAD"), damaged);
+  EXPECT_EQ(host.files.at("TESLR.BAD"), "kept from before");
+  EXPECT_EQ(host.files.size(), 4u);
+}
+
+TEST_F(FlowTest, AGoodSaveOrNoneIsNeverKeptAside) {
+  for (bool hadSave : {true, false}) {
+    FlowRun t;
+    t.dataFile(50);
+    if (hadSave) t.saveFile(savedFixtureState(12, 130, 5, 7));
+    t.keys.type({kAnyKey, kQuit, kAnyKey});
+    EXPECT_EQ(t.run(), kExitNormal);
+    EXPECT_EQ(t.host.files.size(), 2u) << "only TESLR.DAT and TESLR.PPT";
+  }
 }
 
 struct DataFileCase {
@@ -317,11 +413,13 @@ struct FailedSaveCase {
 
 TEST_F(FlowTest, SaveThatFailsKeepsTheOldSaveAndSaysWhyOnTheExitScreen) {
   const FailedSaveCase cases[] = {
-      {"disk full midway", [](auto& h) { h.failWritesAfter("TESLR.NEW", 100); },
+      {"disk full midway", [](auto& h) { h.failWritesAfter(kDraft, 100); },
+       "Game NOT saved: Disk full", ""},
+      {"past the file size limit", [](auto& h) { h.failWritesAfter(kDraft, 512, EFBIG); },
        "Game NOT saved: Disk full", ""},
       {"rename refused", [](auto& h) { h.failRename(EACCES); },
        "Game NOT saved:", "Permission denied"},
-      {"draft cannot be created", [](auto& h) { h.failOpen("TESLR.NEW", EROFS); },
+      {"draft cannot be created", [](auto& h) { h.failOpen(kDraft, EROFS); },
        "Game NOT saved:", "Permission denied"},
   };
   for (const FailedSaveCase& c : cases) {
@@ -341,7 +439,7 @@ TEST_F(FlowTest, SaveThatFailsKeepsTheOldSaveAndSaysWhyOnTheExitScreen) {
       } else {
         EXPECT_EQ(t.host.files.count("TESLR.PPT"), 0u) << c.name;
       }
-      EXPECT_EQ(t.host.files.count("TESLR.NEW"), 0u) << c.name;
+      EXPECT_EQ(t.host.files.size(), hadSave ? 2u : 1u) << c.name << ": no draft left";
       EXPECT_EQ(t.host.openCount(), 0) << c.name;
     }
   }
@@ -352,15 +450,20 @@ struct InterruptCase {
   std::vector<std::string> keys;  // typed before the player leaves
   int signal;
   int status;
-  bool saves;
+  int savedQuilt;  // 0: nothing saved
 };
 
-TEST_F(FlowTest, LeavingWithoutAQuitKeySavesOnlyAQuiltInPlay) {
+TEST_F(FlowTest, LeavingWithoutAQuitKeySavesWhatAQuitKeyWould) {
   const InterruptCase cases[] = {
-      {"terminal gone in play", {kAnyKey}, 0, kExitTerminalGone, true},
-      {"SIGTERM in play", {kAnyKey, extendedKey(kScanUp)}, 15, 128 + 15, true},
-      {"SIGHUP at the title", {}, 1, 128 + 1, false},
-      {"SIGINT at the Enter prompt", {kAnyKey, kSkip}, 2, 128 + 2, false},
+      {"terminal gone in play", {kAnyKey}, 0, kExitTerminalGone, 1},
+      {"SIGTERM in play", {kAnyKey, extendedKey(kScanUp)}, 15, 128 + 15, 1},
+      {"SIGHUP at the title", {}, 1, 128 + 1, 0},
+      {"SIGINT at the Enter prompt", {kAnyKey, kSkip}, 2, 128 + 2, 2},
+      {"terminal gone at the Enter prompt",
+       {kAnyKey, kSkip, kEnterKey, kSkip},
+       0,
+       kExitTerminalGone,
+       3},
   };
   for (const InterruptCase& c : cases) {
     FlowRun t;
@@ -368,11 +471,11 @@ TEST_F(FlowTest, LeavingWithoutAQuitKeySavesOnlyAQuiltInPlay) {
     t.keys.keys.assign(c.keys.begin(), c.keys.end());
     t.keys.signalAtEnd = c.signal;
     EXPECT_EQ(t.run(), c.status) << c.name;
-    EXPECT_EQ(t.host.files.count("TESLR.PPT"), c.saves ? 1u : 0u) << c.name;
-    if (c.saves) {
+    EXPECT_EQ(t.host.files.count("TESLR.PPT"), c.savedQuilt > 0 ? 1u : 0u) << c.name;
+    if (c.savedQuilt > 0) {
       std::optional<SavedGame> saved = t.saveOnDisk();
       ASSERT_TRUE(saved) << c.name;
-      EXPECT_EQ(saved->quiltNumber, 1) << c.name;
+      EXPECT_EQ(saved->quiltNumber, c.savedQuilt) << c.name;
     }
     EXPECT_EQ(t.screen.width(), 40) << c.name << ": the screen is left as it was";
     EXPECT_EQ(t.host.openCount(), 0) << c.name;
@@ -382,12 +485,12 @@ TEST_F(FlowTest, LeavingWithoutAQuitKeySavesOnlyAQuiltInPlay) {
 TEST_F(FlowTest, LeavingInPlayKeepsTheOldSaveWhenTheSaveFails) {
   dataFile(50);
   const std::string old = saveFile(savedFixtureState(8, 40, 3, 3));
-  host.failWritesAfter("TESLR.NEW", 10);
+  host.failWritesAfter(kDraft, 10);
   keys.type({kAnyKey});
   keys.signalAtEnd = 1;
   EXPECT_EQ(run(), 128 + 1);
   EXPECT_EQ(host.files.at("TESLR.PPT"), old);
-  EXPECT_EQ(host.files.count("TESLR.NEW"), 0u);
+  EXPECT_EQ(host.files.size(), 2u) << "no draft left";
 }
 
 TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {

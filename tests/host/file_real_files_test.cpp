@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,16 +43,13 @@ std::set<std::string> namesHere() {
   return names;
 }
 
-// Root passes every permission check, so a permission case runs in a child process
-// that has given root up. Returns the failure code the action raised, 0 for none.
-int failureCodeWithoutRoot(const std::function<void(FileChannels&)>& action) {
-  constexpr uid_t kNobody = 65534;
+// Runs the action in a child process, after `prepare` has set the child up; the
+// failure code the action raised, 0 for none.
+int failureCodeInChild(const std::function<bool()>& prepare,
+                       const std::function<void(FileChannels&)>& action) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(255);
-    }
+    if (!prepare()) ::_exit(255);
     PosixFileHost host;
     FileChannels channels(host);
     ::_exit(failureCode([&] { action(channels); }));
@@ -59,6 +57,23 @@ int failureCodeWithoutRoot(const std::function<void(FileChannels&)>& action) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Root passes every permission check, so a permission case runs in a child process
+// that has given root up.
+int failureCodeWithoutRoot(const std::function<void(FileChannels&)>& action) {
+  constexpr uid_t kNobody = 65534;
+  return failureCodeInChild(
+      [] {
+        return ::geteuid() != 0 ||
+               (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+      },
+      action);
+}
+
+void writeDraft(FileChannels& channels, std::string_view name, int numbers) {
+  channels.openDraftForOutput(name, 2);
+  for (int n = 0; n < numbers; ++n) channels.writeNumber(2, static_cast<float>(n), n % 144 == 143);
 }
 
 class RealFilesTest : public ::testing::Test {
@@ -83,14 +98,12 @@ class RealFilesTest : public ::testing::Test {
   FileChannels channels{host};
 };
 
-TEST_F(RealFilesTest, ASaveIsWrittenSyncedAndPutInPlaceOfTheOldOne) {
+TEST_F(RealFilesTest, ASaveIsWrittenAsADraftAndPutInPlaceOfTheOldOne) {
   writeRaw("TESLR.PPT", "old save\r\n");
-  channels.openForOutput("TESLR.TMP", 2);
-  for (int n = 0; n < 3000; ++n) channels.writeNumber(2, static_cast<float>(n), n % 144 == 143);
-  channels.syncChannel(2);
-  channels.closeChannel(2);
-  channels.renameFile("TESLR.TMP", "TESLR.PPT");
-  channels.removeFile("TESLR.TMP");  // already gone: nothing happens
+  writeDraft(channels, "TESLR.PPT", 3000);
+  EXPECT_EQ(namesHere().size(), 2u) << "the draft lies beside the save";
+  EXPECT_EQ(readRaw("TESLR.PPT"), "old save\r\n");
+  channels.commitDraft(2);
   EXPECT_EQ(namesHere(), std::set<std::string>{"TESLR.PPT"});
 
   channels.openForInput("TESLR.PPT", 1);
@@ -183,12 +196,97 @@ TEST_F(RealFilesTest, PermissionRefusalsAreCode70) {
   fs::permissions(directory_, fs::perms(0555));
   EXPECT_EQ(failureCodeWithoutRoot([](FileChannels& c) { c.openForOutput("NEW", 2); }),
             kPermissionDenied);
-  EXPECT_EQ(failureCodeWithoutRoot([](FileChannels& c) { c.renameFile("READONLY", "NEW"); }),
+  EXPECT_EQ(failureCodeWithoutRoot([](FileChannels& c) { c.openDraftForOutput("READONLY", 2); }),
             kPermissionDenied);
-  EXPECT_EQ(failureCodeWithoutRoot([](FileChannels& c) { c.removeFile("READONLY"); }),
+  EXPECT_EQ(failureCodeWithoutRoot([](FileChannels& c) { c.moveAsideIfFree("READONLY", "ASIDE"); }),
             kPermissionDenied);
   fs::permissions(directory_, fs::perms(0755));
   EXPECT_EQ(readRaw("READONLY"), "1");
+  EXPECT_EQ(namesHere(), (std::set<std::string>{"LOCKED", "READONLY"}));
+}
+
+// Under a file size limit the system would end the process at the write that
+// passes it; the game takes that write as a full disk instead, and the old save
+// and the folder are as they were.
+TEST_F(RealFilesTest, PastTheFileSizeLimitASaveFailsAsOnAFullDisk) {
+  writeRaw("TESLR.PPT", "old save\r\n");
+  const int code = failureCodeInChild(
+      [] {
+        const rlimit limit{512, 512};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      [](FileChannels& c) {
+        try {
+          writeDraft(c, "TESLR.PPT", 3000);
+          c.commitDraft(2);
+        } catch (const RuntimeFailure&) {
+          c.discardDraft(2);
+          throw;
+        }
+      });
+  EXPECT_EQ(code, kDiskFull);
+  EXPECT_EQ(readRaw("TESLR.PPT"), "old save\r\n");
+  EXPECT_EQ(namesHere(), std::set<std::string>{"TESLR.PPT"});
+}
+
+// Drafts have names of their own, made without following links: the player's files
+// and links under any name stay as they were, whatever they point at.
+TEST_F(RealFilesTest, ADraftNeverWritesThroughALinkOrOverAPlayersFile) {
+  fs::create_directory("outside");
+  writeRaw("outside/precious", "precious\r\n");
+  fs::create_symlink("outside/precious", "TESLR.NEW");
+  writeRaw("teslr.new", "mine\r\n");
+  writeDraft(channels, "TESLR.PPT", 300);
+  channels.commitDraft(2);
+  EXPECT_EQ(namesHere(), (std::set<std::string>{"TESLR.NEW", "TESLR.PPT", "outside", "teslr.new"}));
+  EXPECT_TRUE(fs::is_symlink("TESLR.NEW"));
+  EXPECT_EQ(readRaw("outside/precious"), "precious\r\n");
+  EXPECT_EQ(readRaw("teslr.new"), "mine\r\n");
+}
+
+// Two games saving into one folder at the same moment: each writes its own draft,
+// and whichever is put in place last is the save, whole.
+TEST_F(RealFilesTest, TwoSavesAtOnceLeaveOneWholeSave) {
+  PosixFileHost otherHost;
+  FileChannels other(otherHost);
+  channels.openDraftForOutput("TESLR.PPT", 2);
+  other.openDraftForOutput("TESLR.PPT", 2);
+  for (int n = 0; n < 2000; ++n) {
+    channels.writeNumber(2, 1, false);
+    other.writeNumber(2, 2, false);
+  }
+  channels.commitDraft(2);
+  other.commitDraft(2);
+  EXPECT_EQ(namesHere(), std::set<std::string>{"TESLR.PPT"});
+  std::string whole;
+  for (int n = 0; n < 2000; ++n) whole += " 2 ";
+  EXPECT_EQ(readRaw("TESLR.PPT"), whole);
+}
+
+// A player who keeps the save elsewhere links TESLR.PPT to it: the save goes
+// through the link, which stays a link, with the draft beside the linked file.
+TEST_F(RealFilesTest, ASaveGoesThroughALinkToTheFileItNames) {
+  fs::create_directories("elsewhere/saves");
+  writeRaw("elsewhere/saves/mine.ppt", "old save\r\n");
+  fs::create_symlink("elsewhere/saves/mine.ppt", "link");
+  fs::create_symlink("link", "TESLR.PPT");  // a link to a link
+  writeDraft(channels, "TESLR.PPT", 10);
+  EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere/saves"), fs::directory_iterator()), 2);
+  channels.commitDraft(2);
+  EXPECT_TRUE(fs::is_symlink("TESLR.PPT"));
+  EXPECT_EQ(readRaw("elsewhere/saves/mine.ppt"), " 0  1  2  3  4  5  6  7  8  9 ");
+  EXPECT_EQ(namesHere(), (std::set<std::string>{"TESLR.PPT", "elsewhere", "link"}));
+
+  // A link to a save not made yet: the first save makes it there.
+  fs::remove("elsewhere/saves/mine.ppt");
+  writeDraft(channels, "TESLR.PPT", 1);
+  channels.commitDraft(2);
+  EXPECT_EQ(readRaw("elsewhere/saves/mine.ppt"), " 0 ");
+
+  // A refused save behind the link is moved aside beside the file itself.
+  EXPECT_TRUE(channels.moveAsideIfFree("TESLR.PPT", "TESLR.BAD"));
+  EXPECT_EQ(readRaw("elsewhere/saves/TESLR.BAD"), " 0 ");
+  EXPECT_TRUE(fs::is_symlink("TESLR.PPT"));
 }
 
 TEST_F(RealFilesTest, HandlesDoNotLeakIntoChildProcesses) {

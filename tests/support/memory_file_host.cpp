@@ -67,6 +67,14 @@ int MemoryFileHost::read(int handle, char* buffer, std::size_t size, std::size_t
   return 0;
 }
 
+int MemoryFileHost::size(int handle, std::uint64_t& bytes) {
+  const auto open = open_.find(handle);
+  if (open == open_.end()) return EBADF;
+  const auto file = files.find(open->second.name);
+  bytes = file == files.end() ? 0 : file->second.size();
+  return 0;
+}
+
 int MemoryFileHost::write(int handle, const char* data, std::size_t size, std::size_t& written) {
   written = 0;
   const auto open = open_.find(handle);
@@ -97,6 +105,28 @@ int MemoryFileHost::sync(int handle) {
 
 int MemoryFileHost::close(int handle) {
   return open_.erase(handle) == 1 ? 0 : EBADF;
+}
+
+int MemoryFileHost::finalPath(const std::string& name, std::string& path) {
+  path = name;
+  return 0;
+}
+
+int MemoryFileHost::createDraft(const std::string& beside, std::string& draft, int& handle) {
+  for (int count = 1;; ++count) {
+    draft = beside + "~" + std::to_string(count);
+    if (files.find(draft) == files.end()) break;
+  }
+  if (const int fault = faultFor(openFaults_, draft); fault != 0) return fault;
+  files[draft];
+  handle = nextHandle_++;
+  open_[handle] = Open{draft, 0, true};
+  return 0;
+}
+
+int MemoryFileHost::renameNoReplace(const std::string& from, const std::string& to) {
+  if (files.find(to) != files.end()) return EEXIST;
+  return rename(from, to);
 }
 
 int MemoryFileHost::rename(const std::string& from, const std::string& to) {

@@ -1,0 +1,249 @@
+// The saved game from outside: a save that cannot be written fails as a full disk
+// does, whatever the limit; what a player's quilt file gives resumes; the player's
+// files, links and refused saves are never lost; two games saving in one folder
+// leave one whole save; and a huge file under a game name holds nothing up.
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "game_fixture.h"
+#include "play_screen.h"
+
+namespace tesselor::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kSparseSize = 10'000'000'000;  // 10 GB that take no disk
+
+using SaveTest = GameTest;
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+void quitAndLeave(TerminalSession& game) {
+  game.type("q");
+  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 18, 8, kExitPrompt); })) << game.dump();
+  game.type(" ");
+  ASSERT_TRUE(game.waitForExit()) << game.dump();
+}
+
+SessionOptions withSave(const std::string& save) {
+  SessionOptions options = gameOptions();
+  options.files.emplace_back(kProgressName, save);
+  return options;
+}
+
+// A quilt line as a player might write it: points, then the 144 colours.
+std::string quiltLine(int points, const ColourGrid& colours) {
+  std::string line = std::to_string(points);
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      line += " " + std::to_string(colours.at(row, column));
+  return line + "\r\n";
+}
+
+TEST_F(SaveTest, PastTheFileSizeLimitTheSaveFailsAsOnAFullDisk) {
+  const fs::path prlimit = "/usr/bin/prlimit";
+  if (!fs::exists(prlimit)) GTEST_SKIP() << "no prlimit";
+  const std::string old = progressFileText(oneMoveFromDone(4, 30, 77, quilt(4).target));
+  SessionOptions options = withSave(old);
+  options.arguments = {"--fsize=512", "--", gameProgram().string()};
+  options.program = prlimit;
+  TerminalSession& game = startPlaying(options);
+  game.type("q");
+  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 18, 8, kExitPrompt); })) << game.dump();
+  EXPECT_TRUE(showsText(game, 5, 8, "Game NOT saved: Disk full")) << game.dump();
+  game.type(" ");
+  const auto status = game.waitForExit();
+  ASSERT_TRUE(status) << game.dump();
+  EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << describe(*status);
+  EXPECT_FALSE(game.terminal().altScreen()) << "terminal not restored";
+  EXPECT_TRUE(game.terminal().cursorVisible());
+  EXPECT_EQ(game.directory().read(kProgressName), old);
+  EXPECT_EQ(namesIn(game.directory().path()),
+            (std::set<std::string>{kQuiltDataName, kProgressName}))
+      << "no draft left";
+}
+
+// Colours 16-31 play as blinking blocks and points may be anything: the game saves
+// such a quilt, and its next start takes that save back and writes it again.
+TEST_F(SaveTest, AQuiltOfBlinkingColoursAndNegativePointsResumes) {
+  std::string data;
+  ColourGrid blinking = quilt(1).target;
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; column += 2) blinking.at(row, column) += 16;
+  data += quiltLine(-40, blinking);
+  for (int number = 2; number <= 50; ++number)
+    data += quiltLine(quilt(number).points, quilt(number).target);
+  SessionOptions options;
+  options.program = gameProgram();
+  options.files.emplace_back(kQuiltDataName, data);
+
+  TerminalSession& game = startPlaying(options);
+  quitAndLeave(game);
+  const auto save = game.directory().read(kProgressName);
+  ASSERT_TRUE(save);
+  ASSERT_TRUE(save->starts_with(" 1 -40  0 \r\n")) << *save;
+
+  SessionOptions again = options;
+  again.files.emplace_back(kProgressName, *save);
+  TerminalSession& resumed = startPlaying(again);
+  quitAndLeave(resumed);
+  EXPECT_EQ(resumed.directory().read(kProgressName), save) << "the save was not taken back";
+  EXPECT_FALSE(resumed.directory().exists(kRefusedName));
+}
+
+TEST_F(SaveTest, ThePlayersFilesAndLinksUnderAnyNameStayAsTheyWere) {
+  TerminalSession& game = startPlaying();
+  const fs::path folder = game.directory().path();
+  game.directory().write("TESLR.NEW", "the player's own\r\n");
+  game.home().write("precious", "precious\r\n");
+  fs::create_symlink(game.home().path() / "precious", folder / "teslr.new");
+  quitAndLeave(game);
+  EXPECT_TRUE(parseProgressFile(game.directory().read(kProgressName).value_or("")));
+  EXPECT_EQ(game.directory().read("TESLR.NEW"), "the player's own\r\n");
+  EXPECT_TRUE(fs::is_symlink(folder / "teslr.new"));
+  EXPECT_EQ(game.home().read("precious"), "precious\r\n");
+  EXPECT_EQ(namesIn(folder),
+            (std::set<std::string>{kQuiltDataName, kProgressName, "TESLR.NEW", "teslr.new"}));
+}
+
+// A player who keeps the save elsewhere links TESLR.PPT to it; the game plays from
+// it and saves into it, and the link stays.
+TEST_F(SaveTest, ALinkedSaveIsReadAndSavedThroughTheLink) {
+  const ProgressRecord record = oneMoveFromDone(7, 25, 130, quilt(7).target);
+  TerminalSession& game = start();
+  const fs::path saves = game.home().path() / "saves";
+  fs::create_directory(saves);
+  game.home().write("saves/mine.ppt", progressFileText(record));
+  fs::create_symlink(saves / "mine.ppt", game.directory().path() / kProgressName);
+  ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+  EXPECT_TRUE(showsText(game, 1, 9, " 7 ")) << game.dump();
+  game.press(ArrowKey::Right);
+  ASSERT_TRUE(game.waitFor([&] {
+    const auto play = readPlayScreen(game.model());
+    return play && play->openCol == 3;
+  })) << game.dump();
+  quitAndLeave(game);
+
+  EXPECT_TRUE(fs::is_symlink(game.directory().path() / kProgressName));
+  const auto saved = parseProgressFile(game.home().read("saves/mine.ppt").value_or(""));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 7);
+  EXPECT_EQ(saved->openRow, 11);
+  EXPECT_EQ(saved->openCol, 3);
+  EXPECT_EQ(namesIn(saves), std::set<std::string>{"mine.ppt"});
+}
+
+struct RefusedSave {
+  const char* name;
+  std::function<void(const TempDir&)> make;
+};
+
+// A save the game cannot take starts a new series, quickly and without a word, and
+// is kept aside as TESLR.BAD by the first save, which would otherwise replace it.
+TEST_F(SaveTest, SavesTheGameCannotTakeStartANewSeriesAndAreKeptAside) {
+  ProgressRecord cut = oneMoveFromDone(4, 30, 77, quilt(4).target);
+  cut.target.at(10, 2) = 12;  // the spare's last colour has two digits
+  cut.spare[3] = 12;
+  const std::string whole = progressFileText(cut);
+  std::string lineFeeds = progressFileText(oneMoveFromDone(4, 30, 77, quilt(4).target));
+  for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
+  const RefusedSave cases[] = {
+      {"line feeds only, as an editor may leave it",
+       [&](const TempDir& d) { d.write(kProgressName, lineFeeds); }},
+      {"cut short inside its last number, a spare colour 12 read as 1",
+       [&](const TempDir& d) { d.write(kProgressName, whole.substr(0, whole.size() - 4)); }},
+      {"a sparse file of 10 GB",
+       [](const TempDir& d) {
+         d.write(kProgressName, "");
+         fs::resize_file(d.path() / kProgressName, kSparseSize);
+       }},
+  };
+  for (const RefusedSave& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession& game = start();
+    c.make(game.directory());
+    const auto size = fs::file_size(game.directory().path() / kProgressName);
+    const auto before = size < kSparseSize ? game.directory().read(kProgressName) : std::nullopt;
+    ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+    EXPECT_TRUE(showsText(game, 1, 9, " 1 ")) << game.dump();
+    EXPECT_EQ(game.model().text(1, 37, 4), "    ");
+    quitAndLeave(game);
+    EXPECT_EQ(fs::file_size(game.directory().path() / kRefusedName), size);
+    if (before) {
+      EXPECT_EQ(game.directory().read(kRefusedName), before);
+    }
+    const auto saved = parseProgressFile(game.directory().read(kProgressName).value_or(""));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->quiltNumber, 1);
+  }
+}
+
+// A resumed quilt done, the data file is read past it: a 10 GB one without a line
+// end would hold the game for a minute, but a hang-up ends it at once.
+TEST_F(SaveTest, AHugeDataFileGivesWayToAHangUp) {
+  SessionOptions options = withSave(progressFileText(oneMoveFromDone(4, 30, 77, quilt(4).target)));
+  options.copyFiles.clear();
+  options.files.emplace_back(kQuiltDataName, "");
+  TerminalSession& game = start(options);
+  fs::resize_file(game.directory().path() / kQuiltDataName, kSparseSize);
+  ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+  game.press(ArrowKey::Up);
+  ASSERT_TRUE(game.waitFor([&] { return quiltPromptShown(game); })) << game.dump();
+  game.enter();
+  game.waitForQuiet(300ms);
+  ASSERT_TRUE(game.running()) << "the data file was read to its end already";
+  game.sendSignal(SIGHUP);
+  const auto start = TerminalSession::Clock::now();
+  const auto status = game.waitForExit(3s);
+  ASSERT_TRUE(status) << "still reading after the hang-up";
+  EXPECT_LT(TerminalSession::Clock::now() - start, 1s);
+  EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*status);
+}
+
+// Two windows on one folder closed together: each game writes a draft of its own,
+// so the save is always one game's whole save, and each says the truth about it.
+TEST_F(SaveTest, TwoGamesHungUpTogetherLeaveOneWholeSave) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TerminalSession first(gameOptions());
+    SessionOptions shared = gameOptions();
+    shared.sharedDirectory = first.directory().path();
+    TerminalSession second(shared);
+    ASSERT_TRUE(e2e::startPlaying(first)) << first.dump();
+    ASSERT_TRUE(e2e::startPlaying(second)) << second.dump();
+    first.press(ArrowKey::Up);  // so the two boards differ
+    ASSERT_TRUE(first.waitFor([&] {
+      const auto play = readPlayScreen(first.model());
+      return play && play->openRow == 9;
+    })) << first.dump();
+    second.waitForQuiet(100ms);
+    const auto firstPlay = readPlayScreen(first.model());
+    const auto secondPlay = readPlayScreen(second.model());
+    ASSERT_TRUE(firstPlay && secondPlay);
+
+    first.sendSignal(SIGHUP);
+    second.sendSignal(SIGHUP);
+    const auto firstEnd = first.waitForExit();
+    const auto secondEnd = second.waitForExit();
+    ASSERT_TRUE(firstEnd && secondEnd);
+    EXPECT_EQ(*firstEnd, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*firstEnd);
+    EXPECT_EQ(*secondEnd, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*secondEnd);
+    const auto saved = parseProgressFile(first.directory().read(kProgressName).value_or(""));
+    ASSERT_TRUE(saved) << "not one whole save";
+    EXPECT_TRUE(saved->board == firstPlay->board || saved->board == secondPlay->board);
+    EXPECT_EQ(namesIn(first.directory().path()),
+              (std::set<std::string>{kQuiltDataName, kProgressName}));
+  }
+}
+
+}  // namespace
+}  // namespace tesselor::e2e
