@@ -1,5 +1,11 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
+// The game takes no arguments but --help and --version, which it answers
+// before the terminal is touched.
+#include <iostream>
+#include <span>
+
+#include "console/command_line.h"
 #include "console/file_channels.h"
 #include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
@@ -12,8 +18,22 @@
 #include "game/console.h"
 #include "game/flow.h"
 
-int main() {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tesselor [--help | --version]\n"
+    "TESSELOR, a colour quilt puzzle for the terminal: slide the patches with the\n"
+    "arrow keys until the board matches the quilt. Esc or Q saves and quits.\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace tesselor;
+  std::span<char* const> arguments;
+  if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
+  if (auto status = answerCommandLine(arguments, kUsage, std::cout, std::cerr)) return *status;
   TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.

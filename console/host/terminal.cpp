@@ -89,6 +89,7 @@ void HostTerminal::startFullScreen() {
   enterStrings_ = strings_->enterFullScreen() + strings_->hideCursor();
   if (!unicode) enterStrings_ += strings_->enableLineDrawing();
   keepStderrOffScreen();
+  if (const auto size = windowSizeOf(STDOUT_FILENO)) growth_.growIfTooSmall(STDOUT_FILENO, *size);
   enterGameModes();
   renderer_.emplace(screen_, *strings_, depthOf(strings_->colours()), unicode);
 }
@@ -108,7 +109,7 @@ void HostTerminal::enterGameModes() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   pendingOutput_ = enterStrings_;
   restartNeeded_ = true;
-  armCrashRestore(strings_->resetForShell(), &savedModes_, realStderr_);
+  armCrashRestore(strings_->resetForShell() + growth_.restoreRequest(), &savedModes_, realStderr_);
 }
 
 // Attributes off, the cursor shown at the bottom left (where the shell goes on
@@ -255,6 +256,7 @@ void HostTerminal::finish() {
   if (renderer_) {
     leaveFullScreen();
     renderer_.reset();
+    writeAll(STDOUT_FILENO, growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
   }
   if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
   restoreStderr();

@@ -27,6 +27,7 @@
 #include "console/host/control_strings.h"
 #include "console/host/key_reader.h"
 #include "console/host/terminal_renderer.h"
+#include "console/host/window_growth.h"
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/text_screen.h"
@@ -98,6 +99,7 @@ class HostTerminal : public Presenter, public KeySource {
   int realStderr_ = -1;
   bool finished_ = false;
   IdleHook idleHook_;
+  WindowGrowth growth_;  // a window too small at start is asked to grow
 };
 
 }  // namespace tesselor::host

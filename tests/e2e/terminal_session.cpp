@@ -62,6 +62,7 @@ TerminalSession::TerminalSession(const SessionOptions& options)
     : directory_("tesselor-e2e-cwd"),
       home_("tesselor-e2e-home"),
       answerQueries_(options.answerQueries),
+      growOnRequest_(options.growOnRequest),
       terminal_(options.rows, options.columns),
       process_(launchOptions(options, directory_, home_)) {}
 
@@ -75,6 +76,17 @@ void TerminalSession::pump(std::chrono::milliseconds timeout) {
   terminal_.feed(bytes);
   std::string replies = terminal_.takeReplies();
   if (answerQueries_ && !replies.empty() && process_.masterOpen()) process_.write(replies);
+  takeWindowRequests();
+}
+
+void TerminalSession::takeWindowRequests() {
+  const auto& requests = terminal_.windowRequests();
+  for (; windowRequestsSeen_ < requests.size(); ++windowRequestsSeen_) {
+    if (!growOnRequest_) continue;
+    const WindowRequest request = requests[windowRequestsSeen_];
+    terminal_.resize(request.rows, request.columns);
+    process_.resize(request.rows, request.columns);
+  }
 }
 
 bool TerminalSession::waitFor(const std::function<bool()>& condition,

@@ -46,6 +46,9 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   // Let the terminal answer the program's queries (cursor position, attributes).
   bool answerQueries = false;
+  // Let the terminal take the window sizes the program asks for, as a desktop
+  // terminal does; otherwise it keeps its size, as a refusing one does.
+  bool growOnRequest = false;
   // Run in this directory (another session's, say) instead of a fresh one of its
   // own; nothing is copied or written into it first.
   std::filesystem::path sharedDirectory;
@@ -94,6 +97,7 @@ class TerminalSession {
   const TempDir& home() const { return home_; }
 
  private:
+  void takeWindowRequests();
   // Pumps until the program pauses in its writes; true when anything came.
   bool settle();
   static std::vector<std::pair<std::string, std::string>> environmentFor(
@@ -105,6 +109,8 @@ class TerminalSession {
   TempDir directory_;
   TempDir home_;
   bool answerQueries_;
+  bool growOnRequest_;
+  std::size_t windowRequestsSeen_ = 0;
   VirtualTerminal terminal_;
   PtyProcess process_;
   std::string output_;

@@ -15,6 +15,11 @@ inline std::filesystem::path gameProgram() {
   return TESSELOR_GAME_PATH;
 }
 
+// The launcher of the build tree, which plays in the player's game folder.
+inline std::filesystem::path launcherProgram() {
+  return TESSELOR_LAUNCHER_PATH;
+}
+
 inline std::filesystem::path builtQuiltData() {
   return std::filesystem::path(TESSELOR_DATA_DIR) / "TESLR.DAT";
 }

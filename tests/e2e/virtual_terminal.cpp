@@ -12,12 +12,23 @@ struct VirtualTerminal::Impl {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   VTermScreenCallbacks callbacks{};
+  VTermParserCallbacks fallbacks{};
 
   // Alternate screen and cursor visibility, which the screen layer leaves to us.
   static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* terminal = static_cast<VirtualTerminal*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) terminal->altScreen_ = value->boolean;
     if (prop == VTERM_PROP_CURSORVISIBLE) terminal->cursorVisible_ = value->boolean;
+    return 1;
+  }
+
+  // libvterm leaves window manipulation to us; only the size request counts.
+  static int unrecognisedCsi(const char* leader, const long args[], int argcount,
+                             const char* intermed, char command, void* user) {
+    auto* terminal = static_cast<VirtualTerminal*>(user);
+    if (!leader && !intermed && command == 't' && argcount == 3 && CSI_ARG(args[0]) == 8)
+      terminal->windowRequests_.push_back(
+          {static_cast<int>(CSI_ARG(args[1])), static_cast<int>(CSI_ARG(args[2]))});
     return 1;
   }
 };
@@ -49,6 +60,8 @@ VirtualTerminal::VirtualTerminal(int rows, int columns)
   impl_->screen = vterm_obtain_screen(impl_->vt);
   impl_->callbacks.settermprop = Impl::setTermProp;
   vterm_screen_set_callbacks(impl_->screen, &impl_->callbacks, this);
+  impl_->fallbacks.csi = Impl::unrecognisedCsi;
+  vterm_screen_set_unrecognised_fallbacks(impl_->screen, &impl_->fallbacks, this);
   vterm_screen_enable_altscreen(impl_->screen, 1);
   vterm_screen_reset(impl_->screen, 1);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc_colours.h"
 
@@ -21,6 +22,13 @@ struct TerminalCell {
 };
 
 enum class ArrowKey { Up, Down, Left, Right };
+
+// A window size the program asked for with CSI 8 ; rows ; columns t.
+struct WindowRequest {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const WindowRequest&) const = default;
+};
 
 class VirtualTerminal {
  public:
@@ -43,6 +51,10 @@ class VirtualTerminal {
   bool altScreen() const { return altScreen_; }
   bool cursorVisible() const { return cursorVisible_; }
 
+  // Every window size asked for, in order. The terminal itself keeps its size:
+  // whether to grow is the session's choice.
+  const std::vector<WindowRequest>& windowRequests() const { return windowRequests_; }
+
   // What the terminal has answered to queries since the last call.
   std::string takeReplies();
   // The bytes an arrow key sends in the keypad mode the program has set.
@@ -57,6 +69,7 @@ class VirtualTerminal {
   bool altScreen_ = false;
   bool cursorVisible_ = true;
   std::string replies_;
+  std::vector<WindowRequest> windowRequests_;
 };
 
 std::string toUtf8(char32_t character);

@@ -101,7 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<DataFileFinding> findings = checkDataFile(content);
   int lastLine = 0;
   for (const DataFileFinding& finding : findings) {
-    FUZZ_CHECK(!describeFinding(finding).empty(), "a finding with no text");
+    const std::string text = describeFinding(finding);
+    FUZZ_CHECK(!text.empty(), "a finding with no text");
+    for (const char c : text)
+      FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
+                 "a control character 0x%02x in a finding", static_cast<unsigned char>(c));
     if (finding.line > 0) {
       FUZZ_CHECK(finding.line >= lastLine, "line %d reported after line %d", finding.line,
                  lastLine);

@@ -1,8 +1,10 @@
 // The game as a player gets it: `cmake --install` into a temporary prefix, then
 // the installed launcher started from an unrelated directory. It must make the
 // player's game folder, seed it with the shipped files, keep a player's own
-// files, and run the game there (the save lands in the folder).
+// files, bring untouched shipped copies up to date after an upgrade, and run
+// the game there (the save lands in the folder).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,14 @@ namespace tesselor::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where this build installs each piece, relative to the prefix: bin/ and
+// share/tesselor/ for a plain install, games/ and share/games/tesselor/ for the
+// Debian package, whose build runs these tests too.
+const fs::path kBin = TESSELOR_INSTALL_BINDIR;
+const fs::path kShipped = fs::path(TESSELOR_INSTALL_DATADIR) / "tesselor";
+const fs::path kDataRoot = TESSELOR_INSTALL_DATAROOTDIR;
+const fs::path kLauncher = kBin / "tesselor";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,12 +51,12 @@ class InstalledGame : public testing::Test {
   }
   void SetUp() override { ASSERT_EQ(installStatus_, 0) << "cmake --install failed"; }
 
-  static fs::path installed(const char* relative) { return prefix_->path() / relative; }
+  static fs::path installed(const fs::path& relative) { return prefix_->path() / relative; }
 
   // The launcher in a pseudo-terminal, with the game folder under `dataHome`.
   static SessionOptions launcherOptions(const fs::path& dataHome) {
     SessionOptions options;
-    options.program = installed("bin/tesselor");
+    options.program = installed(kLauncher);
     options.environment.emplace_back("XDG_DATA_HOME", dataHome.string());
     return options;
   }
@@ -70,11 +80,66 @@ TempDir* InstalledGame::prefix_ = nullptr;
 int InstalledGame::installStatus_ = -1;
 
 TEST_F(InstalledGame, PutsEveryPieceWhereTheSystemExpectsIt) {
-  for (const char* piece : {"bin/tesselor", "bin/tesselor-quilts", "libexec/tesselor/tesselor",
-                            "share/tesselor/TESLR.DAT", "share/tesselor/TESLR.DOC",
-                            "share/man/man6/tesselor.6", "share/applications/tesselor.desktop"}) {
+  const fs::path man = TESSELOR_INSTALL_MANDIR;
+  const fs::path icons = kDataRoot / "icons/hicolor";
+  for (const fs::path& piece :
+       {kLauncher, kBin / "tesselor-quilts",
+        fs::path(TESSELOR_INSTALL_LIBEXECDIR) / "tesselor/tesselor", kShipped / "TESLR.DAT",
+        kShipped / "TESLR.DOC", fs::path(TESSELOR_INSTALL_DOCDIR) / "TESLR.DOC",
+        man / "man6/tesselor.6", man / "man1/tesselor-quilts.1",
+        kDataRoot / "applications/tesselor.desktop", icons / "scalable/apps/tesselor.svg",
+        icons / "64x64/apps/tesselor.png",
+        kDataRoot / "metainfo/example.c_seed_8f5e7ca4.tesselor.metainfo.xml"}) {
     EXPECT_TRUE(fs::exists(installed(piece))) << piece;
   }
+  // The manual page sends the player to the shipped files of this installation.
+  EXPECT_NE(readFile(installed(fs::path(TESSELOR_INSTALL_MANDIR) / "man6/tesselor.6"))
+                .find(".IR " + installed(kShipped).string() + " ."),
+            std::string::npos);
+}
+
+// The launcher run without a terminal: it seeds the folder, and the game ends at
+// once on its incompatible-display screen.
+int runLauncher(const fs::path& launcher, const fs::path& dataHome) {
+  const std::string command = "XDG_DATA_HOME='" + dataHome.string() + "' '" + launcher.string() +
+                              "' </dev/null >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST_F(InstalledGame, UpgradeRefreshesTheShippedCopiesButNeverAPlayersEdit) {
+  TempDir dataHome;
+  const fs::path folder = dataHome.path() / "tesselor";
+  runLauncher(installed(kLauncher), dataHome.path());
+  ASSERT_EQ(readFile(folder / "TESLR.DAT"), readFile(installed(kShipped / "TESLR.DAT")));
+  std::ofstream(folder / "TESLR.DOC", std::ios::app | std::ios::binary) << "my notes\r\n";
+  const std::string edited = readFile(folder / "TESLR.DOC");
+
+  // The next version of the game, with other quilts and other instructions.
+  TempDir next;
+  fs::copy(prefix_->path(), next.path(), fs::copy_options::recursive);
+  std::string quilts = readFile(next.path() / kShipped / "TESLR.DAT");
+  quilts.replace(0, quilts.find(' ', 1), " 555");
+  std::ofstream(next.path() / kShipped / "TESLR.DAT", std::ios::binary) << quilts;
+  std::ofstream(next.path() / kShipped / "TESLR.DOC", std::ios::binary) << "new text\r\n";
+
+  runLauncher(next.path() / kLauncher, dataHome.path());
+  EXPECT_EQ(readFile(folder / "TESLR.DAT"), quilts) << "the untouched copy is brought up to date";
+  EXPECT_EQ(readFile(folder / "TESLR.DOC"), edited) << "the player's edit stays";
+
+  // Once the player has changed the refreshed copy, it is theirs.
+  std::ofstream(folder / "TESLR.DAT", std::ios::app | std::ios::binary) << "\x1a";
+  const std::string own = readFile(folder / "TESLR.DAT");
+  runLauncher(installed(kLauncher), dataHome.path());
+  EXPECT_EQ(readFile(folder / "TESLR.DAT"), own);
+}
+
+TEST_F(InstalledGame, LauncherAnswersArgumentsWithoutMakingTheGameFolder) {
+  TempDir dataHome;
+  const std::string launch =
+      "XDG_DATA_HOME='" + dataHome.path().string() + "' '" + installed(kLauncher).string() + "' ";
+  EXPECT_EQ(WEXITSTATUS(std::system((launch + "--version >/dev/null").c_str())), 0);
+  EXPECT_EQ(WEXITSTATUS(std::system((launch + "--bogus 2>/dev/null").c_str())), 2);
+  EXPECT_FALSE(fs::exists(dataHome.path() / "tesselor"));
 }
 
 TEST_F(InstalledGame, LauncherMakesAndSeedsTheGameFolderAndPlaysThere) {
@@ -83,8 +148,8 @@ TEST_F(InstalledGame, LauncherMakesAndSeedsTheGameFolderAndPlaysThere) {
   playAndQuit(session);
 
   fs::path folder = dataHome.path() / "tesselor";
-  EXPECT_EQ(readFile(folder / "TESLR.DAT"), readFile(installed("share/tesselor/TESLR.DAT")));
-  EXPECT_EQ(readFile(folder / "TESLR.DOC"), readFile(installed("share/tesselor/TESLR.DOC")));
+  EXPECT_EQ(readFile(folder / "TESLR.DAT"), readFile(installed(kShipped / "TESLR.DAT")));
+  EXPECT_EQ(readFile(folder / "TESLR.DOC"), readFile(installed(kShipped / "TESLR.DOC")));
   EXPECT_TRUE(fs::exists(folder / "TESLR.PPT")) << "the save belongs in the game folder";
   EXPECT_FALSE(fs::exists(session.directory().path() / "TESLR.PPT"));
 }
@@ -95,7 +160,7 @@ TEST_F(InstalledGame, KeepsThePlayersOwnFiles) {
   TempDir dataHome;
   fs::path folder = dataHome.path() / "tesselor";
   fs::create_directories(folder);
-  std::string own = readFile(installed("share/tesselor/TESLR.DAT"));
+  std::string own = readFile(installed(kShipped / "TESLR.DAT"));
   own.replace(0, own.find(' ', 1), " 777");
   std::ofstream(folder / "TESLR.DAT", std::ios::binary) << own;
   std::ofstream(folder / "teslr.doc", std::ios::binary) << "my notes\r\n";

@@ -199,6 +199,15 @@ TEST(QuiltChecker, ReportsEachProblemWithItsPlace) {
        [] { return std::string(); },
        {"the file holds 0 quilt lines, the game needs 50: it ends when it tries to read quilt 1"},
        true},
+      {"a byte-order mark, named once and the rest checked without it",
+       [] { return "\xEF\xBB\xBF" + joined(goodLines()); },
+       {"line 1, number 1: the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which "
+        "the game reads as part of the first number: save the file without it"},
+       true},
+      {"a terminal's title sequence in a number, escaped",
+       [] { return editedNumber(3, 5, "\x1b]2;owned\x07"); },
+       {"line 3, number 5: '\\x1b]2;owned\\x07' is not a number"},
+       true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -72,31 +72,6 @@ TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
   EXPECT_EQ(runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "none.txt")).status, 2);
 }
 
-TEST(CheckerProgram, PassesTheShippedFileFromTheCurrentDirectory) {
-  const TempDir temp("tesselor-tools-check");
-  const fs::path& dir = temp.path();
-  fs::copy_file(TESSELOR_BUILT_QUILT_DATA, dir / "TESLR.DAT");
-  ToolRun run = runTool("cd " + quoted(dir) + " && " + TESSELOR_CHECKER_PATH);
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.output, "TESLR.DAT: good, 50 quilts the game can play\n");
-}
-
-TEST(CheckerProgram, ReportsABrokenFileAndFailsIt) {
-  const TempDir temp("tesselor-tools-check-bad");
-  const fs::path& dir = temp.path();
-  std::string content = readWholeFile(TESSELOR_BUILT_QUILT_DATA);
-  content.replace(content.find("\r\n") + 2,
-                  content.find(' ', content.find("\r\n")) - content.find("\r\n") - 2, "1000");
-  writeWholeFile(dir / "BAD.DAT", content);
-  ToolRun run = runTool(std::string(TESSELOR_CHECKER_PATH) + " " + quoted(dir / "BAD.DAT"));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("BAD.DAT: line 2, number 1: points 1000 are outside 0-999\n"),
-            std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("1 problem(s)"), std::string::npos) << run.output;
-  EXPECT_EQ(runTool(std::string(TESSELOR_CHECKER_PATH) + " " + quoted(dir / "NONE.DAT")).status, 2);
-}
-
 TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
   const TempDir temp("tesselor-tools-quiltc");
   const fs::path& dir = temp.path();

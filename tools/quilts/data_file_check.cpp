@@ -13,11 +13,13 @@
 #include "console/number_reader.h"
 #include "tools/quilts/data_file_layout.h"
 #include "tools/quilts/patch_rules.h"
+#include "tools/quilts/visible_text.h"
 
 namespace tesselor {
 namespace {
 
 constexpr char kEndOfData = 26;  // Ctrl-Z
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct RawLine {
   enum class End { CrLf, LfOnly, CrOnly, EndOfData };
@@ -112,10 +114,16 @@ std::string cutShort(std::string_view text) {
   return std::string(text.substr(0, kShownLength)) + (text.size() > kShownLength ? "..." : "");
 }
 
+// A tab is named; every other control character is escaped, so a message never
+// carries the file's bytes to the terminal raw.
 std::string shown(std::string_view text) {
   std::string result;
-  for (char c : text.substr(0, kShownLength))
-    result += c == '\t' ? std::string("<tab>") : std::string(1, c);
+  std::string_view cut = text.substr(0, kShownLength);
+  for (auto tab = cut.find('\t'); tab != std::string_view::npos; tab = cut.find('\t')) {
+    result += visibleText(cut.substr(0, tab)) + "<tab>";
+    cut.remove_prefix(tab + 1);
+  }
+  result += visibleText(cut);
   if (text.size() > kShownLength) result += "...";
   return "'" + result + "'";
 }
@@ -235,6 +243,14 @@ std::string describeUnreadLines(int count) {
 
 std::vector<DataFileFinding> checkDataFile(std::string_view content) {
   std::vector<DataFileFinding> findings;
+  // Editors that save "UTF-8 with BOM" put it there; the game would read it as
+  // part of the first number. Named once, then the rest is checked as if gone.
+  if (content.starts_with(kByteOrderMark)) {
+    findings.push_back({DataFileFinding::Kind::Problem, 1, 1,
+                        "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which "
+                        "the game reads as part of the first number: save the file without it"});
+    content.remove_prefix(kByteOrderMark.size());
+  }
   auto endOfData = content.find(kEndOfData);
   std::vector<RawLine> lines = splitLines(content.substr(0, endOfData));
   int count = static_cast<int>(lines.size());
@@ -264,6 +280,14 @@ bool hasProblems(const std::vector<DataFileFinding>& findings) {
   return std::any_of(findings.begin(), findings.end(), [](const DataFileFinding& finding) {
     return finding.kind == DataFileFinding::Kind::Problem;
   });
+}
+
+std::string findingForEditors(std::string_view file, const DataFileFinding& finding) {
+  std::string where = visibleText(file);
+  if (finding.line > 0) where += ":" + std::to_string(finding.line);
+  if (finding.line > 0 && finding.number > 0) where += ":" + std::to_string(finding.number);
+  const char* kind = finding.kind == DataFileFinding::Kind::Note ? "note: " : "";
+  return where + ": " + kind + finding.message;
 }
 
 std::string describeFinding(const DataFileFinding& finding) {

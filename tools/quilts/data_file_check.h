@@ -23,7 +23,11 @@ std::vector<DataFileFinding> checkDataFile(std::string_view content);
 
 bool hasProblems(const std::vector<DataFileFinding>& findings);
 
-// "line 3, number 17: ..." or "note: ..." as the checker prints it.
+// "line 3, number 17: ..." or "note: ...".
 std::string describeFinding(const DataFileFinding& finding);
+
+// "FILE:3:17: ...", "FILE:3: note: ...", "FILE: ...": the form editors jump to.
+// Messages never hold raw control characters; neither does the file name here.
+std::string findingForEditors(std::string_view file, const DataFileFinding& finding);
 
 }  // namespace tesselor
