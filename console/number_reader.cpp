@@ -1,10 +1,13 @@
 // NumberReader: the decimal form, character by character, and the nearest float.
 #include "console/number_reader.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace tesselor {
 namespace {
@@ -78,6 +81,21 @@ void NumberReader::addExponentDigit(char digit) {
   if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (digit - '0');
 }
 
+// A well-formed decimal text as the nearest float, and whether it lies beyond
+// the floats. Libraries without a floating-point from_chars (the web build's)
+// use strtof, whose ERANGE means the same only when the result is 0 or infinite.
+static std::pair<float, bool> parseDecimal(const std::string& text) {
+  float result = 0.0f;
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+  return {result, error == std::errc::result_out_of_range};
+#else
+  errno = 0;
+  result = std::strtof(text.c_str(), nullptr);
+  return {result, errno == ERANGE && (result == 0.0f || std::isinf(result))};
+#endif
+}
+
 float NumberReader::value() const {
   if (digits_.empty()) return 0.0f;
   const float largest = negative_ ? -FLT_MAX : FLT_MAX;
@@ -90,9 +108,8 @@ float NumberReader::value() const {
   if (droppedNonZero_) text += '1';
   text += 'e';
   text += std::to_string(place);
-  float result = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  if (error == std::errc::result_out_of_range) return place > 0 ? largest : 0.0f;
+  const auto [result, outOfRange] = parseDecimal(text);
+  if (outOfRange) return place > 0 ? largest : 0.0f;
   if (std::isinf(result)) return largest;
   return result == 0.0f ? 0.0f : result;  // no negative zero
 }

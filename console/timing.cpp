@@ -5,9 +5,9 @@
 #include <time.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "console/presenter.h"
 
@@ -77,7 +77,10 @@ float secondsSinceMidnight() {
 }
 
 void RandomSource::seed(float value) {
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(value));
+  // memcpy rather than std::bit_cast: the web build's library lacks bit_cast.
+  const double wide = value;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &wide, sizeof bits);
   const std::uint32_t w2 = (bits >> 32) & 0xFFFF;
   const std::uint32_t w3 = (bits >> 48) & 0xFFFF;
   state_ = ((w2 ^ w3) << 8) | (state_ & 0xFF);

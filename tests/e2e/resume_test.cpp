@@ -64,9 +64,10 @@ TEST_F(ResumeTest, QuitMidQuiltSavesItAndTheNextStartShowsItAgain) {
 }
 
 // A save made by hand, open patch top right: everything on screen comes from it,
-// and a move then a quit writes it back with only that move changed.
+// and a move then a quit writes it back with only that move changed. The quilt's
+// two top patches on the right differ, so the move down cannot finish it.
 TEST_F(ResumeTest, HandMadeSaveIsShownAsWrittenAndWrittenBackAfterAMove) {
-  ProgressRecord record = oneMoveFromDone(7, 25, 130, quilt(7).target);
+  ProgressRecord record = oneMoveFromDone(8, 25, 130, quilt(8).target);
   // Move the hole to the top-right patch by swapping it with the patch there.
   for (int i = 0; i < 4; ++i) {
     const int row = i / 2, column = i % 2;
@@ -75,7 +76,7 @@ TEST_F(ResumeTest, HandMadeSaveIsShownAsWrittenAndWrittenBackAfterAMove) {
   record.openRow = 1;
   record.openCol = 11;
   TerminalSession& game = startPlaying(withSave(progressFileText(record)));
-  EXPECT_TRUE(showsText(game, 1, 9, " 7 ")) << game.dump();
+  EXPECT_TRUE(showsText(game, 1, 9, " 8 ")) << game.dump();
   EXPECT_TRUE(showsText(game, 1, 21, " 25"));
   EXPECT_TRUE(showsText(game, 1, 37, " 130"));
   const auto shown = readPlayScreen(game.model(), PatchPosition{1, 11});
@@ -95,7 +96,7 @@ TEST_F(ResumeTest, HandMadeSaveIsShownAsWrittenAndWrittenBackAfterAMove) {
   quitAndLeave(game);
   const auto written = game.directory().read(kProgressName);
   ASSERT_TRUE(written);
-  EXPECT_TRUE(written->starts_with(" 7  25  130 \r\n")) << *written;
+  EXPECT_TRUE(written->starts_with(" 8  25  130 \r\n")) << *written;
   const auto back = parseProgressFile(*written);
   ASSERT_TRUE(back) << *written;
   ProgressRecord expected = record;

@@ -116,16 +116,17 @@ TEST_F(SaveTest, ThePlayersFilesAndLinksUnderAnyNameStayAsTheyWere) {
 }
 
 // A player who keeps the save elsewhere links TESLR.PPT to it; the game plays from
-// it and saves into it, and the link stays.
+// it and saves into it, and the link stays. Quilt 8's bottom-left patches differ,
+// so the move right cannot finish the quilt.
 TEST_F(SaveTest, ALinkedSaveIsReadAndSavedThroughTheLink) {
-  const ProgressRecord record = oneMoveFromDone(7, 25, 130, quilt(7).target);
+  const ProgressRecord record = oneMoveFromDone(8, 25, 130, quilt(8).target);
   TerminalSession& game = start();
   const fs::path saves = game.home().path() / "saves";
   fs::create_directory(saves);
   game.home().write("saves/mine.ppt", progressFileText(record));
   fs::create_symlink(saves / "mine.ppt", game.directory().path() / kProgressName);
   ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
-  EXPECT_TRUE(showsText(game, 1, 9, " 7 ")) << game.dump();
+  EXPECT_TRUE(showsText(game, 1, 9, " 8 ")) << game.dump();
   game.press(ArrowKey::Right);
   ASSERT_TRUE(game.waitFor([&] {
     const auto play = readPlayScreen(game.model());
@@ -136,7 +137,7 @@ TEST_F(SaveTest, ALinkedSaveIsReadAndSavedThroughTheLink) {
   EXPECT_TRUE(fs::is_symlink(game.directory().path() / kProgressName));
   const auto saved = parseProgressFile(game.home().read("saves/mine.ppt").value_or(""));
   ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->quiltNumber, 7);
+  EXPECT_EQ(saved->quiltNumber, 8);
   EXPECT_EQ(saved->openRow, 11);
   EXPECT_EQ(saved->openCol, 3);
   EXPECT_EQ(namesIn(saves), std::set<std::string>{"mine.ppt"});

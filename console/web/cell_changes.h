@@ -1,0 +1,29 @@
+// CellChanges: what the canvas still shows, and which cells of the screen model
+// differ from it, so a frame redraws only the cells that changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/text_screen.h"
+
+namespace tesselor::web {
+
+// One changed cell, packed for the page: bits 0-10 the cell index (row-major from
+// 0), 11-18 the code, 19-22 the foreground, 23-25 the background, 26 blink.
+std::uint32_t packCell(int index, const Cell& cell);
+
+class CellChanges {
+ public:
+  // True when the width differs from what the canvas shows: everything is redrawn.
+  bool widthChanged(const TextScreen& screen) const { return screen.width() != width_; }
+  // The cells of the screen that differ from the last call's, packed; the whole
+  // screen after a width change. Remembers the screen as shown.
+  std::vector<std::uint32_t> take(const TextScreen& screen);
+
+ private:
+  int width_ = 0;
+  std::vector<Cell> shown_;
+};
+
+}  // namespace tesselor::web
