@@ -69,19 +69,22 @@ int KeyReader::pollTimeoutMs() const {
   return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
-void KeyReader::waitForInput(int wakeFd, int limitMs) const {
+bool KeyReader::waitForInput(int wakeFd, int limitMs) const {
   if (ended_) {
     // At its end the input is readable for ever: only the wake-up or the limit
     // can end the wait.
-    if (limitMs < 0) return;
+    if (limitMs < 0 || wakeFd < 0) {
+      if (limitMs > 0) poll(nullptr, 0, limitMs);
+      return false;
+    }
     pollfd wake{wakeFd, POLLIN, 0};
-    poll(&wake, wakeFd >= 0 ? 1 : 0, limitMs);
-    return;
+    return poll(&wake, 1, limitMs) > 0 && (wake.revents & POLLIN);
   }
+  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   int timeout = pollTimeoutMs();
   if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
-  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  poll(fds, wakeFd >= 0 ? 2 : 1, timeout);
+  const bool woken = poll(fds, wakeFd >= 0 ? 2 : 1, timeout) > 0 && (fds[1].revents & POLLIN);
+  return wakeFd >= 0 && woken;
 }
 
 }  // namespace tesselor::host

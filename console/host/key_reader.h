@@ -36,7 +36,8 @@ class KeyReader {
   // Sleeps until the input has bytes, wakeFd is readable (-1: none), a pending
   // sequence times out, or `limitMs` (-1: no limit) has passed. Once the input
   // has ended only the wake-up or the limit end it (at once without a limit).
-  void waitForInput(int wakeFd, int limitMs = -1) const;
+  // Returns whether wakeFd was found readable.
+  bool waitForInput(int wakeFd, int limitMs = -1) const;
 
  private:
   void decodeBuffer(bool timedOut);
