@@ -9,6 +9,10 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   virtual void present() = 0;
+  // A host may let a pause run on while the game draws its next frame, so that
+  // only the frame's write is left once it ends. Anything else the player would
+  // notice (a tone) first lets the pause end here.
+  virtual void finishPause() {}
 };
 
 class NullPresenter : public Presenter {

@@ -30,6 +30,7 @@ void checkTone(int frequency, float ticks) {
 
 void Speaker::playTone(int frequency, float ticks) {
   checkTone(frequency, ticks);
+  presenter_.finishPause();
   const double now = clock_.now();
   if (ticks == 0.0f) {
     sink_.stop();

@@ -102,6 +102,7 @@ int exitStatusFor(const HostInterrupt& interrupt) {
 // to or wait for. Points won stay won: after a quilt the game goes on to the next
 // one as the key would have, and saves that.
 Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
+  leftWithoutQuitKey_ = true;
   const KeepOnLeaving keep = keepOnLeaving_;
   keepOnLeaving_ = KeepOnLeaving::Nothing;
   switch (keep) {
@@ -133,11 +134,13 @@ Step GameFlow::saveNewQuiltAndLeave() {
 }
 
 std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
+  lastSave_ = SaveOutcome{state_.quiltNumber, {}};
   try {
     console_.files.closeChannel(kQuiltSource);
     writeProgress(console_.files, state_, keepOldSave_);
     keepOldSave_ = false;
   } catch (const RuntimeFailure& failure) {
+    lastSave_->failure = failure.message();
     return failure;
   }
   return std::nullopt;

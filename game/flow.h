@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "console/failure.h"
 #include "console/keyboard.h"
@@ -22,8 +23,16 @@ inline constexpr int kExitNotSaved = 1;
 inline constexpr int kExitFailureReport = 2;
 inline constexpr int kExitSignalBase = 128;  // plus the signal that ended the game
 inline constexpr int kExitTerminalGone = 1;
+inline constexpr int kExitUnknownTerminal = 1;  // before the game starts: nothing to draw on
 
 enum class FailureRoute { None, DisplayFailure, ProgressFile, QuiltData };
+
+// What became of a save: the quilt it holds, and why it failed (empty: saved).
+struct SaveOutcome {
+  int quiltNumber = 0;
+  std::string failure;
+  bool operator==(const SaveOutcome&) const = default;
+};
 
 // What the game keeps when the player leaves without a quit key, by where it is.
 enum class KeepOnLeaving {
@@ -40,6 +49,10 @@ class GameFlow {
   // Runs the game from start-up to its end; the exit status.
   int run();
   const GameState& state() const { return state_; }
+  // The player left without a quit key (a signal, or the terminal gone).
+  bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
+  // The last save this run made, whether on a quit key or on the way out.
+  const std::optional<SaveOutcome>& lastSave() const { return lastSave_; }
 
  private:
   Step runStep(Step step);
@@ -77,6 +90,8 @@ class GameFlow {
   // next quilt, mixed, and saves it instead of playing it.
   std::optional<HostInterrupt> leaving_;
   int exitStatus_ = kExitNormal;
+  bool leftWithoutQuitKey_ = false;
+  std::optional<SaveOutcome> lastSave_;
 };
 
 // The whole game on the given console; returns the exit status.

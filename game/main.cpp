@@ -8,16 +8,20 @@
 
 #include "console/command_line.h"
 #include "console/file_channels.h"
+#include "console/host/game_folder.h"
 #include "console/host/posix_file_host.h"
 #include "console/host/sdl_tone_sink.h"
 #include "console/host/signals.h"
+#include "console/host/standard_descriptors.h"
 #include "console/host/terminal.h"
+#include "console/host/terminal_clock.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
 #include "game/console.h"
 #include "game/flow.h"
+#include "game/leaving_note.h"
 
 namespace {
 
@@ -45,13 +49,18 @@ int answerArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace tesselor;
+  host::openMissingStandardDescriptors();
   if (argc > 1) return answerArguments(argc, argv);
+  if (const auto unknown = host::HostTerminal::unknownTerminal()) {
+    std::fprintf(stderr, "%s\n", unknown->c_str());
+    return kExitUnknownTerminal;
+  }
   TextScreen screen(kWideWidth);
   // The terminal first: it keeps library messages off the screen before the
   // audio device is opened.
   host::HostTerminal terminal(screen);
   host::SdlToneSink sink;
-  SteadyClock clock;
+  host::TerminalClock clock(terminal);
   Speaker speaker(sink, clock, terminal);
   // Idle means idle: the audio device is let go while the game waits for a key.
   terminal.setIdleHook([&sink] { return sink.releaseWhenSilent(); });
@@ -65,7 +74,14 @@ int main(int argc, char** argv) {
     if (const int signal = host::interruptSignal()) throw HostInterrupt{signal};
   });
   Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
-  int status = runGame(console);
+  GameFlow flow(console);
+  const int status = flow.run();
+  if (flow.leftWithoutQuitKey()) {
+    terminal.dropScreenEcho();
+    terminal.finish();
+    if (flow.lastSave())
+      std::printf("%s\n", leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+  }
   terminal.finish();
   return status;
 }

@@ -33,6 +33,11 @@ KeyDecode invalid(std::size_t consumed) {
 KeyDecode escapeKey() {
   return complete(std::string{kEscape}, 1);
 }
+// Alt with a character key: the terminal sends Escape and the character together.
+// One key the game does not name, never Escape followed by the character.
+KeyDecode altKey(std::size_t consumed) {
+  return extended(kScanUnknown, consumed);
+}
 
 unsigned char byteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
@@ -98,7 +103,7 @@ KeyDecode controlSequence(std::string_view bytes, bool timedOut) {
   while (i < bytes.size() && isIntermediate(byteAt(bytes, i))) ++i;
   if (i == bytes.size()) {
     if (!timedOut && i < kLongestSequence) return partial();
-    return i == 2 ? escapeKey() : invalid(i);
+    return i == 2 ? altKey(2) : invalid(i);
   }
   const unsigned char final = byteAt(bytes, i);
   if (!isFinal(final)) return invalid(i);
@@ -118,7 +123,7 @@ KeyDecode singleShift(std::string_view bytes, bool timedOut) {
   while (i < bytes.size() && isParameter(byteAt(bytes, i))) ++i;
   if (i == bytes.size()) {
     if (!timedOut && i < kLongestSequence) return partial();
-    return i == 2 ? escapeKey() : invalid(i);
+    return i == 2 ? altKey(2) : invalid(i);
   }
   const unsigned char final = byteAt(bytes, i);
   if (!isFinal(final)) return invalid(i);
@@ -128,18 +133,6 @@ KeyDecode singleShift(std::string_view bytes, bool timedOut) {
     return complete(std::string{static_cast<char>(final - 0x40)}, i + 1);  // keypad * + , - . / 0-9
   }
   return extended(scanOf(kLetterKeys, final), i + 1);
-}
-
-KeyDecode escapeSequence(std::string_view bytes, bool timedOut) {
-  if (bytes.size() == 1) return timedOut ? escapeKey() : partial();
-  switch (bytes[1]) {
-    case '[':
-      return controlSequence(bytes, timedOut);
-    case 'O':
-      return singleShift(bytes, timedOut);
-    default:
-      return escapeKey();  // Escape, then the next byte is a key of its own
-  }
 }
 
 // Well-formed UTF-8 only (no overlong forms, surrogates or values past U+10FFFF).
@@ -169,6 +162,30 @@ KeyDecode utf8Character(std::string_view bytes, bool timedOut) {
     if (b < low || b > high) return invalid(i);
   }
   return extended(kScanUnknown, length);
+}
+
+// ESC then a character; anything else after ESC (a control code, another ESC,
+// bytes that make no character) is a key of its own, and the ESC is Escape.
+KeyDecode altCharacter(std::string_view bytes, bool timedOut) {
+  const unsigned char next = byteAt(bytes, 1);
+  if (next >= ' ' && next < kDel) return altKey(2);
+  if (next < 0x80) return escapeKey();
+  const KeyDecode character = utf8Character(bytes.substr(1), timedOut);
+  if (character.status == Status::kPartial) return partial();
+  if (character.status == Status::kInvalid) return escapeKey();
+  return altKey(1 + character.consumed);
+}
+
+KeyDecode escapeSequence(std::string_view bytes, bool timedOut) {
+  if (bytes.size() == 1) return timedOut ? escapeKey() : partial();
+  switch (bytes[1]) {
+    case '[':
+      return controlSequence(bytes, timedOut);
+    case 'O':
+      return singleShift(bytes, timedOut);
+    default:
+      return altCharacter(bytes, timedOut);
+  }
 }
 
 KeyDecode carriageReturn(std::string_view bytes, bool timedOut) {

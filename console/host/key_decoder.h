@@ -9,9 +9,12 @@
 // are code 0 followed by the PC scan code of the key (arrows 72/80/75/77, Home 71,
 // PgUp 73, End 79, PgDn 81, Ins 82, Del 83, F1-F10 59-68, F11 133, F12 134,
 // Shift-Tab 15). Arrows with modifiers (ESC [1;5A and the like) are plain arrows,
-// so a held Shift or Ctrl never swallows a move. Any other escape sequence, and
-// every UTF-8 character beyond ASCII, is code 0 followed by code 0: a key the
-// game treats like every key it does not test for.
+// so a held Shift or Ctrl never swallows a move. Any other escape sequence,
+// every UTF-8 character beyond ASCII, and Alt with a character (ESC followed at
+// once by a printable character, as terminals send it) is code 0 followed by
+// code 0: a key the game treats like every key it does not test for. ESC before
+// anything else (a control code, another ESC) is Escape, and what follows is a
+// key of its own.
 #pragma once
 
 #include <cstddef>

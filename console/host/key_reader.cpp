@@ -11,9 +11,10 @@
 namespace tesselor::host {
 namespace {
 
-// Beyond this many waiting keys the rest stay in the terminal's own buffer.
-constexpr std::size_t kMostHeldKeys = 4096;
 constexpr std::size_t kReadChunk = 4096;
+// What one call takes at most, so a flood that never pauses still lets the
+// caller look at its signals between calls.
+constexpr std::size_t kMostBytesPerCall = 16 * kReadChunk;
 
 bool readable(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -23,7 +24,8 @@ bool readable(int fd) {
 }  // namespace
 
 void KeyReader::readAvailable() {
-  while (!ended_ && keys_.size() < kMostHeldKeys && readable(inputFd_)) {
+  std::size_t taken = 0;
+  while (!ended_ && taken < kMostBytesPerCall && readable(inputFd_)) {
     char chunk[kReadChunk];
     const ssize_t n = read(inputFd_, chunk, sizeof chunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -32,6 +34,7 @@ void KeyReader::readAvailable() {
       break;
     }
     bytes_.append(chunk, static_cast<std::size_t>(n));
+    taken += static_cast<std::size_t>(n);
     lastByteAt_ = std::chrono::steady_clock::now();
     decodeBuffer(false);
   }
@@ -44,7 +47,9 @@ void KeyReader::decodeBuffer(bool timedOut) {
   while (start < bytes_.size()) {
     const KeyDecode d = decodeKey(std::string_view(bytes_).substr(start), timedOut);
     if (d.status == KeyDecode::Status::kPartial) break;
-    if (d.status == KeyDecode::Status::kComplete) keys_.push_back(d.key);
+    if (d.status == KeyDecode::Status::kComplete && keys_.size() < kMostHeldKeys) {
+      keys_.push_back(d.key);
+    }
     start += d.consumed;
   }
   bytes_.erase(0, start);
@@ -64,12 +69,22 @@ int KeyReader::pollTimeoutMs() const {
   return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
-void KeyReader::waitForInput(int wakeFd, int limitMs) const {
-  if (ended_) return;
+bool KeyReader::waitForInput(int wakeFd, int limitMs) const {
+  if (ended_) {
+    // At its end the input is readable for ever: only the wake-up or the limit
+    // can end the wait.
+    if (limitMs < 0 || wakeFd < 0) {
+      if (limitMs > 0) poll(nullptr, 0, limitMs);
+      return false;
+    }
+    pollfd wake{wakeFd, POLLIN, 0};
+    return poll(&wake, 1, limitMs) > 0 && (wake.revents & POLLIN);
+  }
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   int timeout = pollTimeoutMs();
   if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
-  poll(fds, wakeFd >= 0 ? 2 : 1, timeout);
+  const bool woken = poll(fds, wakeFd >= 0 ? 2 : 1, timeout) > 0 && (fds[1].revents & POLLIN);
+  return wakeFd >= 0 && woken;
 }
 
 }  // namespace tesselor::host

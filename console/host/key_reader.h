@@ -3,6 +3,11 @@
 // decodeKey and queued, so keys typed while the game is busy wait their turn. A
 // sequence left pending (a lone ESC, a CR that may be half of CR LF) is settled
 // once no further byte has come for kPendingTimeout.
+//
+// Like a PC's keyboard buffer, the queue holds kMostHeldKeys keys, and keys typed
+// while it is full are dropped. The input itself is always read to its end, so a
+// paste or a held key never leaves a backlog in the terminal (where a Ctrl-C
+// behind it would wait too) and a full queue never leaves the input readable.
 #pragma once
 
 #include <chrono>
@@ -14,23 +19,25 @@
 namespace tesselor::host {
 
 inline constexpr std::chrono::milliseconds kPendingTimeout{30};  // Escape well within 50 ms
+inline constexpr std::size_t kMostHeldKeys = 16;
 
 class KeyReader {
  public:
   explicit KeyReader(int inputFd) : inputFd_(inputFd) {}
 
-  // Takes every byte already waiting on the input, and settles a pending
-  // sequence whose time is up. Notes the end of the input (end of file or a read
-  // error) instead of failing.
+  // Takes every byte already waiting on the input (up to a limit per call that no
+  // typist reaches), and settles a pending sequence whose time is up. Notes the
+  // end of the input (end of file or a read error) instead of failing.
   void readAvailable();
   // The oldest decoded key, if any.
   std::optional<std::string> takeKey();
   // The input has ended; keys decoded before the end are still taken first.
   bool ended() const { return ended_; }
-  // Sleeps until the input has bytes, wakeFd is readable (-1: none), or a
-  // pending sequence times out. Returns at once once the input has ended.
-  // Blocks until input, a wake-up, or `limitMs` (-1: no limit) has passed.
-  void waitForInput(int wakeFd, int limitMs = -1) const;
+  // Sleeps until the input has bytes, wakeFd is readable (-1: none), a pending
+  // sequence times out, or `limitMs` (-1: no limit) has passed. Once the input
+  // has ended only the wake-up or the limit end it (at once without a limit).
+  // Returns whether wakeFd was found readable.
+  bool waitForInput(int wakeFd, int limitMs = -1) const;
 
  private:
   void decodeBuffer(bool timedOut);

@@ -15,6 +15,7 @@ namespace {
 
 std::atomic<int> gInterrupt{0};
 std::atomic<bool> gResized{false};
+std::atomic<bool> gSuspend{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers may touch only lock-free atomics");
 int gPipe[2] = {-1, -1};
@@ -46,6 +47,11 @@ void onInterrupt(int signal) {
 
 void onResize(int) {
   gResized = true;
+  wake();
+}
+
+void onSuspend(int) {
+  gSuspend = true;
   wake();
 }
 
@@ -84,19 +90,20 @@ void makePipe() {
   }
 }
 
-void drainPipe() {
+}  // namespace
+
+void drainWakePipe() {
   char sink[64];
-  while (read(gPipe[0], sink, sizeof sink) > 0) {
+  while (read(gPipe[0], sink, sizeof sink) == static_cast<ssize_t>(sizeof sink)) {
   }
 }
-
-}  // namespace
 
 int installSignalHandlers() {
   if (gPipe[0] >= 0) return gPipe[0];
   makePipe();
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(s, onInterrupt, SA_RESTART);
   handle(SIGWINCH, onResize, SA_RESTART);
+  handle(SIGTSTP, onSuspend, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);
   // SA_NODEFER so the re-raise inside the handler is not held back.
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
@@ -110,8 +117,17 @@ int interruptSignal() {
 }
 
 bool takeResize() {
-  drainPipe();
   return gResized.exchange(false);
+}
+
+bool takeSuspend() {
+  return gSuspend.exchange(false);
+}
+
+void stopForShell() {
+  handle(SIGTSTP, SIG_DFL, 0);
+  std::raise(SIGTSTP);
+  handle(SIGTSTP, onSuspend, SA_RESTART);
 }
 
 void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr) {

@@ -1,6 +1,7 @@
 // The process's signals while the game owns the terminal. Hang-up, interrupt and
 // termination only note the signal (the next key read ends the game); a resize
-// only notes itself; both wake a waiting poll through a self-pipe. SIGPIPE is
+// and a suspend (Ctrl-Z) only note themselves; all of them wake a waiting poll
+// through a self-pipe, which is emptied only when a poll finds it readable. SIGPIPE is
 // ignored. A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) puts the terminal
 // back as far as a signal handler safely can, then dies of the same signal.
 // These flags are the one piece of global state the host side keeps.
@@ -17,8 +18,15 @@ int installSignalHandlers();
 
 // The interrupting signal noted so far, 0 for none. Stays set once noted.
 int interruptSignal();
-// Whether the terminal was resized since the last call; empties the pipe.
+// Whether the terminal was resized since the last call.
 bool takeResize();
+// Whether the player asked to suspend the game since the last call.
+bool takeSuspend();
+// Stops the process the way a suspend key does by default; returns once the
+// shell continues it.
+void stopForShell();
+// Empties the self-pipe; call it when a poll has found it readable.
+void drainWakePipe();
 
 // What the crash handler writes and restores: a pre-built reset string for the
 // terminal, the terminal modes to put back (null: leave them), and the real

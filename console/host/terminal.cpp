@@ -1,28 +1,31 @@
-// The host terminal's life: start-up (curses or plain), key reading with the
+// The host terminal's life: start-up (full screen or plain), key reading with the
 // signals, and the restoration with the echo of the last screen.
 #include "console/host/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "console/host/screen_echo.h"
 #include "console/host/signals.h"
-#include "console/host/terminal_capabilities.h"
-#include "console/timing.h"
-
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
 
 namespace tesselor::host {
 namespace {
+
+constexpr long kNanosPerSecond = 1'000'000'000L;
+// How late the kernel may end a sleep to save wake-ups: the move's frames are
+// paced by a 50 ms pause, and its second frame should follow it at once.
+constexpr unsigned long kTimerSlackNanos = 1'000;
 
 // The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
@@ -47,6 +50,15 @@ bool useUtf8Characters() {
   return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
 }
 
+// Whole milliseconds left until `end` on the monotonic clock (0 once less is left).
+int wholeMillisecondsUntil(const timespec& end) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long nanos = (static_cast<long long>(end.tv_sec) - now.tv_sec) * kNanosPerSecond +
+                          (end.tv_nsec - now.tv_nsec);
+  return nanos > 0 ? static_cast<int>(nanos / 1'000'000) : 0;
+}
+
 ColourDepth depthOf(int colours) {
   if (colours >= 256) return ColourDepth::k256;
   if (colours >= 16) return ColourDepth::k16;
@@ -57,10 +69,11 @@ ColourDepth depthOf(int colours) {
 
 HostTerminal::HostTerminal(TextScreen& screen) : screen_(screen), reader_(STDIN_FILENO) {
   wakeFd_ = installSignalHandlers();
+  prctl(PR_SET_TIMERSLACK, kTimerSlackNanos);
   static const bool hookInstalled = std::atexit(finishLiveTerminal) == 0;
   (void)hookInstalled;
   gLiveTerminal = this;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && terminalHasColours()) startCurses();
+  if (fullScreenWanted()) startFullScreen();
   if (!renderer_) startPlain();
   screen_.setWidthCheck(widthCheck());
 }
@@ -71,59 +84,95 @@ HostTerminal::~HostTerminal() {
   if (gLiveTerminal == this) gLiveTerminal = nullptr;
 }
 
+bool HostTerminal::fullScreenWanted() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+std::optional<std::string> HostTerminal::unknownTerminal() {
+  if (!fullScreenWanted() || ControlStrings::load()) return std::nullopt;
+  const char* term = std::getenv("TERM");
+  return "tesselor: unknown terminal type '" + std::string(term ? term : "") +
+         "'; set TERM to your terminal, e.g. xterm-256color";
+}
+
 TextScreen::WidthCheck HostTerminal::widthCheck() const {
   return [this](int columns) { return columns != kNarrowWidth || showsColours(); };
 }
 
-void HostTerminal::startCurses() {
-  const bool unicode = useUtf8Characters();
-  tcgetattr(STDIN_FILENO, &savedModes_);
-  keepStderrOffScreen();
-  curses_ = newterm(nullptr, stdout, stdin);
-  if (!curses_) {
-    restoreStderr();
+void HostTerminal::startFullScreen() {
+  strings_ = ControlStrings::load();
+  if (!strings_ || !strings_->drawsColours() || tcgetattr(STDIN_FILENO, &savedModes_) != 0) {
+    strings_.reset();
     return;
   }
-  set_term(curses_);
-  growth_.growIfTooSmall(STDOUT_FILENO, {LINES, COLS});
-  distrustBackColourErase();
-  start_color();
-  const bool defaultColours = use_default_colors() == OK;
-  // Ctrl-C (and Ctrl-\) stay signals, so a player who reaches for them leaves the
-  // way a closed window does: the quilt in play is saved. Ctrl-Z suspends (curses
-  // repaints on return). Flow control is off, so Ctrl-S can never freeze the game.
-  cbreak();
-  stopFlowControl();
-  noecho();
-  nonl();         // CR stays CR, so a CR LF pair is still one Enter
-  typeahead(-1);  // curses must not cut a frame short because keys are waiting
-  leaveok(stdscr, TRUE);
-  curs_set(0);
-  armCrashRestore(crashResetString() + growth_.restoreRequest(), &savedModes_, realStderr_);
-  renderer_.emplace(screen_, depthOf(COLORS), unicode, defaultColours);
+  const bool unicode = useUtf8Characters();
+  enterStrings_ = strings_->enterFullScreen() + strings_->hideCursor();
+  if (!unicode) enterStrings_ += strings_->enableLineDrawing();
+  keepStderrOffScreen();
+  if (const auto size = windowSizeOf(STDOUT_FILENO)) growth_.growIfTooSmall(STDOUT_FILENO, *size);
+  enterGameModes();
+  renderer_.emplace(screen_, *strings_, depthOf(strings_->colours()), unicode);
 }
 
-// Curses keeps these modes as the program's own and puts them back after a
-// suspend.
-void HostTerminal::stopFlowControl() {
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  def_prog_mode();
+// Keys arrive one by one without echo. Ctrl-C (and Ctrl-\) stay signals, so a
+// player who reaches for them leaves the way a closed window does: the quilt in
+// play is saved; Ctrl-Z suspends. Flow control is off, so Ctrl-S can never
+// freeze the game; CR stays CR, so a CR LF pair is still one Enter; and a line
+// feed written moves straight down, which the renderer counts on.
+void HostTerminal::enterGameModes() {
+  termios modes = savedModes_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  pendingOutput_ = enterStrings_;
+  restartNeeded_ = true;
+  armCrashRestore(strings_->resetForShell() + growth_.restoreRequest(), &savedModes_, realStderr_);
+}
+
+// Attributes off, the cursor shown at the bottom left (where the shell goes on
+// on a terminal without a separate full screen), the shell's screen and modes.
+void HostTerminal::leaveFullScreen() {
+  const ControlStrings& s = *strings_;
+  const int bottom = std::max(renderer_->rows(), 1);
+  writeAll(STDOUT_FILENO,
+           s.resetAttributes() + s.moveTo(bottom - 1, 0) + s.showCursor() + s.leaveFullScreen());
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+}
+
+// Ctrl-Z: the shell gets the terminal as it was before the game, and on the
+// return the game takes it again and draws everything afresh.
+void HostTerminal::suspend() {
+  disarmCrashRestore();
+  if (renderer_) {
+    leaveFullScreen();
+  } else if (plainModesSet_) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+  }
+  stopForShell();
+  if (renderer_) {
+    enterGameModes();
+  } else if (plainModesSet_) {
+    enterPlainModes();
+  }
 }
 
 void HostTerminal::startPlain() {
   plainEcho_ = isatty(STDOUT_FILENO);
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedModes_) != 0) return;
-  // Any key answers "press any key" at once, and nothing typed is echoed.
+  enterPlainModes();
+}
+
+// Any key answers "press any key" at once, and nothing typed is echoed.
+void HostTerminal::enterPlainModes() {
   termios modes = savedModes_;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) return;
-  plainModesSet_ = true;
-  armCrashRestore({}, &savedModes_, -1);
+  plainModesSet_ = tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) == 0;
+  if (plainModesSet_) armCrashRestore({}, &savedModes_, -1);
 }
 
 void HostTerminal::keepStderrOffScreen() {
@@ -143,12 +192,27 @@ void HostTerminal::restoreStderr() {
 
 void HostTerminal::present() {
   if (finished_) return;
-  const bool resized = takeResize();
+  if (takeSuspend()) suspend();
   if (renderer_) {
-    renderer_->render(resized);
+    presentFrame();
   } else {
+    finishPause();
     presentPlain();
   }
+}
+
+// The frame is encoded before the rest of the pause is slept, so the write is
+// all that is left once it ends; a suspend or resize meanwhile draws it afresh.
+void HostTerminal::presentFrame() {
+  std::string frame = std::exchange(pendingOutput_, {});
+  renderer_->render(std::exchange(restartNeeded_, false) | takeResize(), frame);
+  finishPause();
+  if (restartNeeded_ || takeResize()) {
+    restartNeeded_ = false;
+    frame = std::exchange(pendingOutput_, {});
+    renderer_->render(true, frame);
+  }
+  if (!frame.empty()) writeAll(STDOUT_FILENO, frame);
 }
 
 // A terminal without colours still gets to read what the model shows.
@@ -169,41 +233,64 @@ std::optional<std::string> HostTerminal::readKey(bool wait) {
     if (reader_.ended()) throw HostInterrupt{0};
     if (!wait) return std::nullopt;
     const bool idle = !idleHook_ || idleHook_();
-    reader_.waitForInput(wakeFd_, idle ? -1 : static_cast<int>(kIdleRetry.count()));
+    if (reader_.waitForInput(wakeFd_, idle ? -1 : static_cast<int>(kIdleRetry.count()))) {
+      drainWakePipe();
+    }
   }
 }
 
+// The pause is timed from the start of its frame's write, so the frames follow
+// each other at the pause's own pace.
 void HostTerminal::pause(std::chrono::milliseconds duration) {
-  using Clock = std::chrono::steady_clock;
-  const auto end = Clock::now() + duration;
+  finishPause();
+  timespec end{};
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  const long nanos = end.tv_nsec + std::chrono::nanoseconds(duration).count();
+  end.tv_sec += nanos / kNanosPerSecond;
+  end.tv_nsec = nanos % kNanosPerSecond;
+  present();
+  if (const int signal = interruptSignal()) throw HostInterrupt{signal};
+  pauseEnd_ = end;
+}
+
+// A signal cuts the sleep short (the handlers run, clock_nanosleep is never
+// restarted): an interrupt ends the pause, a suspend goes to the shell and back,
+// and the absolute end time makes the rest of the sleep exact.
+void HostTerminal::finishPause() {
+  if (!pauseEnd_) return;
   for (;;) {
-    present();
-    if (const int signal = interruptSignal()) throw HostInterrupt{signal};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return;
-    pollfd wake{wakeFd_, POLLIN, 0};
-    if (wakeFd_ < 0) {
-      sleepFor(std::chrono::milliseconds(left));
-      return;
+    if (const int signal = interruptSignal()) {
+      pauseEnd_.reset();
+      throw HostInterrupt{signal};
     }
-    poll(&wake, 1, static_cast<int>(left));
+    if (takeSuspend()) suspend();
+    // Keys typed meanwhile are read into the queue (or dropped once it is full),
+    // so the terminal never holds a backlog; the last part of a millisecond is
+    // slept to the exact end.
+    if (const int left = wholeMillisecondsUntil(*pauseEnd_); left > 0) {
+      if (reader_.waitForInput(wakeFd_, left)) drainWakePipe();
+      reader_.readAvailable();
+      continue;
+    }
+    if (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &*pauseEnd_, nullptr) != EINTR) break;
   }
+  pauseEnd_.reset();
 }
 
 void HostTerminal::finish() {
   if (finished_) return;
   finished_ = true;
   disarmCrashRestore();
-  if (curses_) {
-    curs_set(1);
-    endwin();
-    delscreen(curses_);
-    curses_ = nullptr;
+  if (renderer_) {
+    leaveFullScreen();
+    renderer_.reset();
     writeAll(STDOUT_FILENO, growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
   }
   if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
   restoreStderr();
-  if (echoedVersion_ != screen_.version()) writeAll(STDOUT_FILENO, screenEcho(screen_));
+  if (echoScreen_ && echoedVersion_ != screen_.version()) {
+    writeAll(STDOUT_FILENO, screenEcho(screen_));
+  }
 }
 
 }  // namespace tesselor::host

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -94,6 +95,28 @@ TEST_F(SpeakerTest, EachCallWaitsOnlyForTheToneBeforeIt) {
                                              play(800, 2, 2 * kTick), at("present", 2 * kTick),
                                              at("sleep", 2 * kTick)};
   EXPECT_EQ(journal.events, expected);
+}
+
+// The host lets a pause run on while the game draws; the tone starts only once
+// it is over, and the tone after it is timed from there.
+TEST(SpeakerPause, ToneWaitsForThePauseInProgressAndIsTimedFromItsEnd) {
+  struct PausingPresenter : JournalPresenter {
+    using JournalPresenter::JournalPresenter;
+    void finishPause() override { journal->time = std::max(journal->time, pauseEnd); }
+    Journal* journal = nullptr;
+    double pauseEnd = 0;
+  };
+  Journal journal;
+  JournalSink sink{journal};
+  JournalClock clock{journal};
+  PausingPresenter presenter{journal};
+  presenter.journal = &journal;
+  presenter.pauseEnd = 0.05;
+  Speaker speaker{sink, clock, presenter};
+  speaker.playTone(800, 2);
+  speaker.playTone(0, 2);
+  EXPECT_EQ(journal.events.front(), at("play 800 " + std::to_string(2 * kTick), 0.05));
+  EXPECT_DOUBLE_EQ(journal.time, 0.05 + 2 * kTick);
 }
 
 TEST_F(SpeakerTest, RestTakesItsFullTime) {

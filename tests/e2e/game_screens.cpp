@@ -3,6 +3,18 @@
 
 namespace tesselor::e2e {
 
+namespace {
+
+// The game holds a keyboard buffer's worth of keys typed ahead (16) and drops the
+// rest, so moves go in handfuls of half that, each once the game has gone quiet
+// after the one before: even a quiet that comes early (a slow machine) leaves
+// room for the next handful.
+constexpr std::size_t kKeysTypedAhead = 8;
+// Longer than the pause inside a move.
+constexpr std::chrono::milliseconds kMovesDone{200};
+
+}  // namespace
+
 bool showsText(const TerminalSession& session, int row, int column, std::string_view text,
                int width) {
   return session.model(width).text(row, column, static_cast<int>(text.size())) == text;
@@ -53,7 +65,10 @@ ArrowKey arrowFor(Direction direction) {
 }
 
 void play(TerminalSession& session, const std::vector<Direction>& moves) {
-  for (Direction direction : moves) session.press(arrowFor(direction));
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (i > 0 && i % kKeysTypedAhead == 0) session.waitForQuiet(kMovesDone);
+    session.press(arrowFor(moves[i]));
+  }
 }
 
 }  // namespace tesselor::e2e

@@ -50,6 +50,7 @@ bool startPlaying(TerminalSession& session);
 bool quitAndLeave(TerminalSession& session);
 
 ArrowKey arrowFor(Direction direction);
+// Types the moves as arrow keys, a handful at a time, as fast as the game takes them.
 void play(TerminalSession& session, const std::vector<Direction>& moves);
 
 }  // namespace tesselor::e2e

@@ -107,8 +107,10 @@ TEST(Harness, SignalsReachTheProgram) {
   EXPECT_EQ(*status, (ExitStatus{true, 7, 0}));
 }
 
+// The read ends too when the terminal goes (and may end before the hang-up
+// arrives), so the program waits on after it: only the hang-up ends it.
 TEST(Harness, ClosingTheTerminalHangsTheProgramUp) {
-  TerminalSession session(shell("printf ready; read x; exit 0"));
+  TerminalSession session(shell("printf ready; read x; sleep 5; exit 0"));
   ASSERT_TRUE(session.waitFor([&] { return session.terminal().contains("ready"); }));
   session.closeTerminal();
   const auto status = session.waitForExit(1s);

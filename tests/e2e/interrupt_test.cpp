@@ -1,9 +1,11 @@
 // Leaving without a quit key: a hang-up, a termination request, or the terminal
-// going away. The game ends within a second, puts the terminal back, and keeps
-// the quilt in play, which the next start shows as it stood; after a match, it
-// keeps the points, with the quilt that comes next.
+// going away. The game ends within a second, puts the terminal back, keeps the
+// quilt in play, which the next start shows as it stood (after a match, the
+// points, with the quilt that comes next), and leaves in the shell only a line
+// saying so.
 #include <signal.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -34,6 +36,26 @@ class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
       game.closeTerminal();
   }
 
+  // The game folder lies in the temporary folder, which the game is told is home.
+  static SessionOptions homeAboveTheGameFolder(SessionOptions options = gameOptions()) {
+    options.environment.emplace_back("HOME", std::filesystem::temp_directory_path().string());
+    return options;
+  }
+
+  // The play screen stays out of the shell; a line says what became of the quilt.
+  void expectShellTells(const TerminalSession& game, const std::string& line) {
+    if (GetParam().signal == 0) return;  // nobody is left to read the shell
+    for (int row = 0; row < game.terminal().rows(); ++row) {
+      const std::string text = game.terminal().rowText(row);
+      if (line.empty() || row > 0) {
+        EXPECT_EQ(text.find_first_not_of(' '), std::string::npos)
+            << "row " << row << " of the shell" << game.dump();
+      } else {
+        EXPECT_EQ(text.substr(0, line.size() + 1), line + " ") << game.dump();
+      }
+    }
+  }
+
   void expectQuickCleanEnd(TerminalSession& game) {
     const auto start = TerminalSession::Clock::now();
     ASSERT_TRUE(game.waitFor([&] { return !game.running(); }, 3s));
@@ -52,7 +74,7 @@ class GameEnding : public GameTest, public testing::WithParamInterface<Ending> {
 };
 
 TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
-  TerminalSession& game = startPlaying();
+  TerminalSession& game = startPlaying(homeAboveTheGameFolder());
   game.press(ArrowKey::Up);
   game.press(ArrowKey::Right);
   ASSERT_TRUE(game.waitFor([&] {
@@ -67,6 +89,7 @@ TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
   expectQuickCleanEnd(game);
   const auto saved = game.directory().read(kProgressName);
   ASSERT_TRUE(saved) << "the quilt in play was not saved";
+  expectShellTells(game, "Quilt 1 saved in ~/" + game.directory().path().filename().string() + ".");
 
   SessionOptions options = gameOptions();
   options.files.emplace_back(kProgressName, *saved);
@@ -83,7 +106,7 @@ TEST_P(GameEnding, MidQuiltEndsPromptlyAndTheNextStartShowsTheQuiltAsItStood) {
 }
 
 TEST_P(GameEnding, AtTheEnterPromptAfterAMatchKeepsThePointsWithTheNextQuilt) {
-  SessionOptions options = gameOptions();
+  SessionOptions options = homeAboveTheGameFolder();
   options.files.emplace_back(kProgressName,
                              progressFileText(oneMoveFromDone(7, 25, 130, quilt(7).target)));
   TerminalSession& game = startPlaying(options);
@@ -100,6 +123,7 @@ TEST_P(GameEnding, AtTheEnterPromptAfterAMatchKeepsThePointsWithTheNextQuilt) {
   EXPECT_EQ(record->quiltNumber, 8);
   EXPECT_EQ(record->totalScore, 155);
   EXPECT_EQ(patchesOf(withSpare(*record)), patchesOf(quilt(8).target)) << "a mixed quilt 8";
+  expectShellTells(game, "Quilt 8 saved in ~/" + game.directory().path().filename().string() + ".");
 
   SessionOptions again = gameOptions();
   again.files.emplace_back(kProgressName, *saved);
@@ -116,6 +140,7 @@ TEST_P(GameEnding, DuringTheTitleEndsPromptlyWithoutASave) {
   end(game);
   expectQuickCleanEnd(game);
   EXPECT_FALSE(game.directory().exists(kProgressName));
+  expectShellTells(game, "");  // nothing was in play, nothing saved
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GameEnding,

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -26,6 +27,7 @@ struct ExecImage {
   std::vector<std::string> strings;
   std::vector<char*> argv;
   std::vector<char*> envp;
+  std::vector<int> closed;
 };
 
 ExecImage makeImage(const LaunchOptions& options) {
@@ -38,6 +40,7 @@ ExecImage makeImage(const LaunchOptions& options) {
     (i < argc ? image.argv : image.envp).push_back(image.strings[i].data());
   image.argv.push_back(nullptr);
   image.envp.push_back(nullptr);
+  image.closed = options.closedDescriptors;
   return image;
 }
 
@@ -47,6 +50,7 @@ ExecImage makeImage(const LaunchOptions& options) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH}) signal(sig, SIG_DFL);
   if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+  for (int fd : image.closed) close(fd);
   execve(image.argv[0], image.argv.data(), image.envp.data());
   _exit(127);
 }
@@ -104,19 +108,25 @@ bool PtyProcess::read(std::string& out, std::chrono::milliseconds timeout) {
 
 void PtyProcess::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (master_ < 0) {
-      errno = EBADF;
-      fail("write to a closed terminal");
-    }
-    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
+    const std::size_t n = writeSome(bytes);
+    bytes.remove_prefix(n);
+    if (n == 0) {
       pollfd pfd{master_, POLLOUT, 0};
       poll(&pfd, 1, 100);
-    } else if (n < 0 && errno != EINTR) {
-      fail("write to terminal");
     }
+  }
+}
+
+std::size_t PtyProcess::writeSome(std::string_view bytes) {
+  if (master_ < 0) {
+    errno = EBADF;
+    fail("write to a closed terminal");
+  }
+  for (;;) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EAGAIN) return 0;
+    if (errno != EINTR) fail("write to terminal");
   }
 }
 
@@ -134,6 +144,17 @@ void PtyProcess::resize(int rows, int columns) {
 void PtyProcess::closeMaster() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+std::chrono::nanoseconds PtyProcess::cpuTime() const {
+  clockid_t clock{};
+  timespec used{};
+  if (const int error = clock_getcpuclockid(pid_, &clock); error != 0) {
+    errno = error;  // returned, not set
+    fail("the child's CPU clock");
+  }
+  if (clock_gettime(clock, &used) != 0) fail("the child's CPU time");
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 std::optional<ExitStatus> PtyProcess::checkExit() {

@@ -23,6 +23,8 @@ struct LaunchOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   int rows = 25;
   int columns = 80;
+  // Closed in the child just before it starts, as a shell's 2>&- does.
+  std::vector<int> closedDescriptors;
 };
 
 // How the child ended: its exit code, or the signal that killed it.
@@ -55,6 +57,8 @@ class PtyProcess {
   // Sends the bytes as typed keys. Throws std::system_error when the terminal
   // cannot take them.
   void write(std::string_view bytes);
+  // As much of the bytes as the terminal takes now, without waiting; how many.
+  std::size_t writeSome(std::string_view bytes);
 
   void sendSignal(int signal) const;
   // New window size; the kernel sends SIGWINCH to the child.
@@ -66,6 +70,9 @@ class PtyProcess {
   // Reaps the child if it has ended; the status once it has.
   std::optional<ExitStatus> checkExit();
   std::optional<ExitStatus> exitStatus() const { return status_; }
+
+  // The CPU time the child has used so far, all its threads together.
+  std::chrono::nanoseconds cpuTime() const;
 
   std::size_t bytesRead() const { return bytesRead_; }
   Clock::time_point lastOutputTime() const { return lastOutput_; }

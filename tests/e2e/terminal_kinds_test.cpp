@@ -1,6 +1,8 @@
 // The game on different terminals: the same quilt colours whatever the palette
 // (256 colours, or 8 with bold for the bright half, where PC and ANSI orders
-// differ), and the incompatible-display screen where there are no colours.
+// differ), blanks that never lean on bold (a terminal that brightens a bold
+// cell's colour before showing a blank would turn frames and the status line
+// white), and the incompatible-display screen where there are no colours.
 #include <ostream>
 #include <string>
 
@@ -12,6 +14,24 @@ namespace {
 
 constexpr int kDarkGrey = 8;
 constexpr int kLightGrey = 7;
+constexpr int kWhite = 15;
+
+// Every terminal column of the model cell is a blank on that background,
+// without bold or blink.
+testing::AssertionResult plainBlank(const TerminalSession& game, int row, int column,
+                                    int background) {
+  const ModelScreen model = game.model();
+  for (int half = 0; half < model.scale(); ++half) {
+    const TerminalCell cell =
+        game.terminal().cell(model.terminalRow(row), model.terminalColumn(column) + half);
+    if (cell.character != U' ' || cell.background != background || cell.bold || cell.blink) {
+      return testing::AssertionFailure()
+             << "cell " << row << "," << column << " half " << half << ": background "
+             << cell.background << (cell.bold ? ", bold" : "") << (cell.blink ? ", blink" : "");
+    }
+  }
+  return testing::AssertionSuccess();
+}
 
 struct TerminalKind {
   const char* name;
@@ -36,11 +56,18 @@ TEST_P(ColourTerminals, QuiltsAndTextsShowInTheirPcColours) {
   EXPECT_EQ(game.model().background(1, 2), kLightGrey);
   EXPECT_EQ(game.model().foreground(23, 4), kLightGrey);
   EXPECT_EQ(game.model().background(23, 4), 0);
+
+  EXPECT_TRUE(plainBlank(game, kTargetTop - 1, kTargetLeft - 1, kLightGrey)) << "frame corner";
+  EXPECT_TRUE(plainBlank(game, 1, 1, kLightGrey)) << "status line";
+  ASSERT_EQ(quilt(1).target.at(1, 3), kWhite);
+  EXPECT_EQ(game.model().cellColour(kTargetTop, kTargetLeft + 2), kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ColourTerminals,
                          testing::Values(TerminalKind{"Xterm256", "xterm-256color"},
+                                         TerminalKind{"Tmux256", "tmux-256color"},
                                          TerminalKind{"Screen256", "screen-256color"},
+                                         TerminalKind{"Screen8", "screen"},
                                          TerminalKind{"Xterm8", "xterm"},
                                          TerminalKind{"LinuxConsole8", "linux"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -66,6 +93,26 @@ TEST_F(TerminalKindTest, TerminalWithoutColoursGetsTheIncompatibleDisplayScreen)
   game.type("x");
   ASSERT_TRUE(game.waitForExit(1s)) << game.dump();
   EXPECT_FALSE(game.directory().exists(kProgressName));
+}
+
+// A terminal type terminfo does not know can show nothing at all, so the game
+// says what is wrong in one line and ends without waiting for a key.
+TEST_F(TerminalKindTest, UnknownTerminalTypeEndsAtOnceSayingHowToSetIt) {
+  for (const char* term : {"bogus", ""}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    SessionOptions options = gameOptions();
+    options.term = term;
+    options.columns = 120;  // the line is wider than 80
+    TerminalSession& game = start(options);
+    const auto status = game.waitForExit(2s);
+    ASSERT_TRUE(status) << game.dump();
+    EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << describe(*status);
+    const std::string line = "tesselor: unknown terminal type '" + std::string(term) +
+                             "'; set TERM to your terminal, e.g. xterm-256color";
+    EXPECT_EQ(game.terminal().rowText(0).substr(0, line.size() + 1), line + " ") << game.dump();
+    EXPECT_FALSE(game.terminal().contains("hardware")) << game.dump();
+    EXPECT_FALSE(game.directory().exists(kProgressName));
+  }
 }
 
 }  // namespace

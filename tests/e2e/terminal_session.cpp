@@ -55,6 +55,7 @@ LaunchOptions TerminalSession::launchOptions(const SessionOptions& options,
   launch.environment = environmentFor(options, home);
   launch.rows = options.rows;
   launch.columns = options.columns;
+  launch.closedDescriptors = options.closedDescriptors;
   return launch;
 }
 
@@ -138,6 +139,16 @@ std::string TerminalSession::dump() const {
 
 void TerminalSession::type(std::string_view bytes) {
   process_.write(bytes);
+}
+
+bool TerminalSession::typeFlood(std::string_view bytes, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!bytes.empty()) {
+    if (Clock::now() >= deadline) return false;
+    bytes.remove_prefix(process_.writeSome(bytes));
+    pump(std::chrono::milliseconds(bytes.empty() ? 0 : 1));
+  }
+  return true;
 }
 
 void TerminalSession::press(ArrowKey key) {

@@ -52,6 +52,8 @@ struct SessionOptions {
   // Run in this directory (another session's, say) instead of a fresh one of its
   // own; nothing is copied or written into it first.
   std::filesystem::path sharedDirectory;
+  // Standard descriptors the program starts without.
+  std::vector<int> closedDescriptors;
 };
 
 class TerminalSession {
@@ -80,11 +82,16 @@ class TerminalSession {
   Clock::time_point lastOutputTime() const { return process_.lastOutputTime(); }
 
   void type(std::string_view bytes);
+  // Types the bytes as fast as the terminal takes them (a paste, a flood of keys),
+  // reading what the program writes meanwhile so that neither side waits on the
+  // other. False when the terminal has not taken them all within `timeout`.
+  bool typeFlood(std::string_view bytes, std::chrono::milliseconds timeout);
   void press(ArrowKey key);  // the bytes the terminal sends in its keypad mode
   void enter() { type(kEnterKey); }
   void escape() { type(kEscapeKey); }
 
   pid_t pid() const { return process_.pid(); }
+  std::chrono::nanoseconds cpuTime() const { return process_.cpuTime(); }
   void sendSignal(int signal) { process_.sendSignal(signal); }
   void resize(int rows, int columns);
   // The terminal goes away (its window closed).

@@ -49,7 +49,8 @@ struct FlowRun {
   std::string saveFile(const GameState& state) {
     return host.files["TESLR.PPT"] = progressText(progressNumbers(state));
   }
-  int run() { return runGame(sc.console); }
+  GameFlow flow{sc.console};
+  int run() { return flow.run(); }
   // The save as the next start would find it.
   std::optional<SavedGame> saveOnDisk() {
     FileChannels channels{host};
@@ -115,6 +116,8 @@ TEST_F(FlowTest, NewSeriesPlaysQuiltOneAndAQuitSavesItBehindTheExitScreen) {
   EXPECT_EQ(saved->openRow, 11);
   EXPECT_EQ(saved->openCol, 1);
   EXPECT_EQ(host.openCount(), 0);
+  EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""}));
+  EXPECT_FALSE(flow.leftWithoutQuitKey());
 }
 
 TEST_F(FlowTest, QuiltsFollowOneAnotherAndOnlyTheQuiltInPlayIsSaved) {
@@ -479,6 +482,11 @@ TEST_F(FlowTest, LeavingWithoutAQuitKeySavesWhatAQuitKeyWould) {
     }
     EXPECT_EQ(t.screen.width(), 40) << c.name << ": the screen is left as it was";
     EXPECT_EQ(t.host.openCount(), 0) << c.name;
+    EXPECT_TRUE(t.flow.leftWithoutQuitKey()) << c.name;
+    // What the line left in the shell tells: the quilt the save holds.
+    EXPECT_EQ(t.flow.lastSave(),
+              c.savedQuilt > 0 ? std::optional(SaveOutcome{c.savedQuilt, ""}) : std::nullopt)
+        << c.name;
   }
 }
 
@@ -491,6 +499,7 @@ TEST_F(FlowTest, LeavingInPlayKeepsTheOldSaveWhenTheSaveFails) {
   EXPECT_EQ(run(), 128 + 1);
   EXPECT_EQ(host.files.at("TESLR.PPT"), old);
   EXPECT_EQ(host.files.size(), 2u) << "no draft left";
+  EXPECT_EQ(flow.lastSave(), (SaveOutcome{8, "Disk full"}));
 }
 
 TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
@@ -501,6 +510,8 @@ TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
   std::optional<SavedGame> saved = saveOnDisk();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->quiltNumber, 1);
+  EXPECT_TRUE(flow.leftWithoutQuitKey());
+  EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""})) << "the save made before the exit screen";
 }
 
 }  // namespace

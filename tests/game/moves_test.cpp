@@ -230,8 +230,10 @@ TEST(RunMoveLoop, SkipKeyGivesUpEvenOnAMatchingBoard) {
 
 TEST(RunMoveLoop, KeysWithoutAMeaningOnlySoundTheLowBeep) {
   // Scan codes alone, or another extended key, are not arrows: keys compare whole.
-  const std::vector<std::string> keys{
-      "H", "P", "K", "M", extendedKey(71), extendedKey(59), std::string(1, kEnter), "x", "<"};
+  const std::string unnamed = extendedKey(kScanUnknown);  // Alt+letter, any key without a PC name
+  const std::string enter(1, kEnter);
+  const std::vector<std::string> keys{"H",     "P",   "K", "M", extendedKey(71), extendedKey(59),
+                                      unnamed, enter, "x", "<"};
   for (const std::string& key : keys) {
     for (int sound : {1, 0}) {
       SCOPED_TRACE(key + " sound " + std::to_string(sound));

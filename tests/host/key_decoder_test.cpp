@@ -93,10 +93,23 @@ TEST(KeyDecoder, DecodesEachKeyAndConsumesExactlyItsBytes) {
   }
 }
 
-// Alt-letter and the like: Escape is a key of its own and the letter follows,
-// so an Escape typed just before a letter is never lost.
-TEST(KeyDecoder, EscapeBeforeAnotherByteIsEscapeAlone) {
-  for (const std::string& bytes : {"\x1bq"s, "\x1b\x1b"s, "\x1b\r"s, "\x1b\xc3\xa9"s}) {
+// Alt with a character comes as ESC and the character in one go: one key the
+// game does not name, never Escape (which would save and quit) and a letter.
+TEST(KeyDecoder, EscapeWithACharacterIsOneAltKey) {
+  for (const std::string& bytes :
+       {"\x1bq"s, "\x1bQ"s, "\x1bx"s, "\x1b "s, "\x1b~"s, "\x1b>"s, "\x1b\xc3\xa9"s}) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(decodeKey(bytes + "z"), (KeyDecode{Status::kComplete, kOther, bytes.size()}));
+  }
+}
+
+// Before anything that is not a character, ESC is Escape and the rest follows as
+// keys of their own, so an Escape typed just before Enter or another Escape is
+// never lost.
+TEST(KeyDecoder, EscapeBeforeANonCharacterIsEscapeAlone) {
+  for (const std::string& bytes : {"\x1b\x1b"s, "\x1b\r"s, "\x1b\x7f"s, "\x1b\x03"s, "\x1b\x80"s,
+                                   "\x1b\xc3"
+                                   "A"s}) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
     EXPECT_EQ(decodeKey(bytes), (KeyDecode{Status::kComplete, "\x1b", 1}));
   }
@@ -109,11 +122,12 @@ struct PendingCase {
 
 TEST(KeyDecoder, WaitsOnACutSequenceAndSettlesItAtTheTimeout) {
   const std::vector<PendingCase> cases = {
-      {"\x1b", {Status::kComplete, "\x1b", 1}},  {"\x1b[", {Status::kComplete, "\x1b", 1}},
-      {"\x1bO", {Status::kComplete, "\x1b", 1}}, {"\x1b[1", {Status::kInvalid, "", 3}},
-      {"\x1b[1;5", {Status::kInvalid, "", 5}},   {"\x1b[[", {Status::kInvalid, "", 3}},
-      {"\r", {Status::kComplete, "\r", 1}},      {"\xc3", {Status::kInvalid, "", 1}},
-      {"\xe2\x82", {Status::kInvalid, "", 2}},   {"\xf0\x9f\x98", {Status::kInvalid, "", 3}},
+      {"\x1b", {Status::kComplete, "\x1b", 1}},    {"\x1b[", {Status::kComplete, kOther, 2}},
+      {"\x1bO", {Status::kComplete, kOther, 2}},   {"\x1b\xc3", {Status::kComplete, "\x1b", 1}},
+      {"\x1b[1", {Status::kInvalid, "", 3}},       {"\x1b[1;5", {Status::kInvalid, "", 5}},
+      {"\x1b[[", {Status::kInvalid, "", 3}},       {"\r", {Status::kComplete, "\r", 1}},
+      {"\xc3", {Status::kInvalid, "", 1}},         {"\xe2\x82", {Status::kInvalid, "", 2}},
+      {"\xf0\x9f\x98", {Status::kInvalid, "", 3}},
   };
   for (const PendingCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
@@ -172,10 +186,10 @@ std::vector<std::string> decodeChunks(const std::vector<std::string>& chunks) {
 
 TEST(KeyDecoder, AStreamCutAnywhereGivesTheSameKeys) {
   const std::string stream =
-      "a\x1b[A\r\nQ\x1bOB\xc3\xa9\x1b[15~\n\x1bq\x80z\x1b[1;5D\r\rs\x1b[[B>\r";
-  const std::vector<std::string> expected = {"a",      kUp,  "\r",   "Q",      kDown, kOther,
-                                             scan(63), "\r", "\x1b", "q",      "z",   kLeft,
-                                             "\r",     "\r", "s",    scan(60), ">",   "\r"};
+      "a\x1b[A\r\nQ\x1bOB\xc3\xa9\x1b[15~\n\x1bq\x80z\x1b[1;5D\r\rs\x1b[[B>\x1b\r\x1b\xc3\xa9\r";
+  const std::vector<std::string> expected = {
+      "a",   kUp,  "\r", "Q", kDown,    kOther, scan(63), "\r", kOther, "z",
+      kLeft, "\r", "\r", "s", scan(60), ">",    "\x1b",   "\r", kOther, "\r"};
   EXPECT_EQ(decodeChunks({stream}), expected);
   for (std::size_t cut = 1; cut < stream.size(); ++cut) {
     SCOPED_TRACE(cut);

@@ -1,8 +1,10 @@
-// KeyReader over a pipe: keys wait in order, a lone Escape arrives after the
-// timeout and not before, the end of input is noted, a wake-up ends a wait.
+// KeyReader over a pipe: keys wait in order, a keyboard buffer's worth of them,
+// a lone Escape arrives after the timeout and not before, the end of input is
+// noted, a wake-up ends a wait.
 #include "console/host/key_reader.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -82,6 +84,28 @@ TEST_F(KeyReaderTest, SequenceSplitAcrossWritesIsOneKey) {
   EXPECT_EQ(reader.takeKey(), std::nullopt);
 }
 
+bool readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+// A keyboard buffer's worth is kept and the rest dropped, but the input is read
+// to its end either way, so it never stays readable with nobody reading it.
+TEST_F(KeyReaderTest, HoldsABufferfulOfKeysAndDropsTheRestOfAFlood) {
+  KeyReader reader(input_[0]);
+  type("abcdefghijklmnop" + std::string(60'000, 'x') + "\x1b[A");
+  reader.readAvailable();
+  EXPECT_FALSE(readable(input_[0])) << "the flood was left in the input";
+  std::string kept;
+  while (auto key = reader.takeKey()) kept += *key;
+  EXPECT_EQ(kept, "abcdefghijklmnop");
+  ASSERT_EQ(kMostHeldKeys, kept.size());
+
+  type("q");  // room again once the keys are taken
+  reader.readAvailable();
+  EXPECT_EQ(reader.takeKey(), "q");
+}
+
 TEST_F(KeyReaderTest, KeysBeforeTheEndOfInputStillCount) {
   KeyReader reader(input_[0]);
   type("x\x1b");
@@ -91,9 +115,14 @@ TEST_F(KeyReaderTest, KeysBeforeTheEndOfInputStillCount) {
   EXPECT_EQ(reader.takeKey(), "x");
   EXPECT_EQ(reader.takeKey(), "\x1b");
   EXPECT_EQ(reader.takeKey(), std::nullopt);
-  const auto before = Clock::now();
+  auto before = Clock::now();
   reader.waitForInput(wake_[0]);  // must not block once the input is gone
   EXPECT_LT(Clock::now() - before, 100ms);
+  // A wait with a limit (a pause) lasts its time: the ended input, readable
+  // for ever, must not cut it short and make the pause spin.
+  before = Clock::now();
+  reader.waitForInput(wake_[0], 50);
+  EXPECT_GE(Clock::now() - before, 45ms);
 }
 
 TEST_F(KeyReaderTest, WakeUpEndsAWaitWithoutKeys) {

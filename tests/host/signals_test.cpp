@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace tesselor::host {
 namespace {
@@ -23,7 +25,7 @@ bool readable(int fd) {
 
 TEST(Signals, InterruptIsNotedKeptAndWakesThePoll) {
   const int wakeFd = installSignalHandlers();
-  takeResize();  // empties the pipe
+  drainWakePipe();
   ASSERT_FALSE(readable(wakeFd));
   std::raise(SIGTERM);
   EXPECT_TRUE(readable(wakeFd));
@@ -34,14 +36,43 @@ TEST(Signals, InterruptIsNotedKeptAndWakesThePoll) {
   EXPECT_EQ(interruptSignal(), SIGTERM);
 }
 
-TEST(Signals, ResizeIsTakenOnce) {
+// Taking a flag costs no system call; the pipe stays readable until a poll
+// has found it so and it is drained.
+TEST(Signals, ResizeAndSuspendAreTakenOnceAndWakeThePollUntilDrained) {
   const int wakeFd = installSignalHandlers();
-  takeResize();
-  std::raise(SIGWINCH);
-  EXPECT_TRUE(readable(wakeFd));
-  EXPECT_TRUE(takeResize());
-  EXPECT_FALSE(takeResize());
-  EXPECT_FALSE(readable(wakeFd));
+  for (auto [signal, take] : {std::pair{SIGWINCH, &takeResize}, std::pair{SIGTSTP, &takeSuspend}}) {
+    take();
+    drainWakePipe();
+    std::raise(signal);
+    std::raise(signal);
+    EXPECT_TRUE(take()) << signal;
+    EXPECT_FALSE(take()) << signal;
+    EXPECT_TRUE(readable(wakeFd));
+    drainWakePipe();
+    EXPECT_FALSE(readable(wakeFd));
+  }
+}
+
+TEST(Signals, StopForShellStopsTheProcessUntilItIsContinued) {
+  installSignalHandlers();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own, with its parent outside it: not orphaned, so the
+    // kernel lets the stop signal stop it.
+    setpgid(0, 0);
+    stopForShell();
+    std::raise(SIGTSTP);  // the game's handler is back: noted, not stopped
+    _exit(takeSuspend() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Signals, BrokenPipeIsIgnored) {

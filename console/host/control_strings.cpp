@@ -1,0 +1,78 @@
+// Reading the terminfo entry once, and formatting its parameterised strings.
+#include "console/host/control_strings.h"
+
+#include <unistd.h>
+
+#include <string_view>
+
+// Only the terminfo half of ncurses is linked; curses.h gives term.h its types.
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+namespace tesselor::host {
+namespace {
+
+// The vt100 line-drawing character for a solid block.
+constexpr char kAcsBlockName = '0';
+
+std::string stringCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (!value || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool flagCapability(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+// acsc holds pairs: the vt100 name of a line-drawing character, then what this
+// terminal sends for it.
+char acsCharacter(std::string_view acsc, char name) {
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    if (acsc[i] == name) return acsc[i + 1];
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<ControlStrings> ControlStrings::load(const char* term) {
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return std::nullopt;
+  ControlStrings s;
+  s.colours_ = tigetnum(const_cast<char*>("colors"));
+  s.autoMargins_ = flagCapability("am");
+  s.delayedWrap_ = flagCapability("xenl");
+  const std::pair<std::string*, const char*> strings[] = {
+      {&s.sgr0_, "sgr0"},   {&s.bold_, "bold"},   {&s.blink_, "blink"}, {&s.clear_, "clear"},
+      {&s.smcup_, "smcup"}, {&s.rmcup_, "rmcup"}, {&s.civis_, "civis"}, {&s.cnorm_, "cnorm"},
+      {&s.enacs_, "enacs"}, {&s.smacs_, "smacs"}, {&s.rmacs_, "rmacs"}, {&s.cr_, "cr"},
+      {&s.cud1_, "cud1"},   {&s.cuu1_, "cuu1"},   {&s.cub1_, "cub1"},   {&s.cuf1_, "cuf1"},
+  };
+  for (const auto& [field, name] : strings) *field = stringCapability(name);
+  // In the order of Parameterised.
+  const char* const parameterised[kParameterised] = {"cup", "hpa", "vpa",   "cud",  "cuu",
+                                                     "cub", "cuf", "setaf", "setab"};
+  for (int i = 0; i < kParameterised; ++i) {
+    s.parameterised_[i] = stringCapability(parameterised[i]);
+  }
+  if (!s.smacs_.empty()) s.acsBlock_ = acsCharacter(stringCapability("acsc"), kAcsBlockName);
+  del_curterm(cur_term);
+  return s;
+}
+
+const std::string& ControlStrings::format(Parameterised which, int a, int b) const {
+  const std::string& capability = parameterised_[which];
+  if (capability.empty()) return capability;
+  const std::uint64_t key = (static_cast<std::uint64_t>(which) << 48) |
+                            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(a)) << 16) |
+                            static_cast<std::uint16_t>(b);
+  auto [place, isNew] = formatted_.try_emplace(key);
+  if (isNew) {
+    const char* text = tiparm(capability.c_str(), a, b);
+    if (text) place->second = text;
+  }
+  return place->second;
+}
+
+}  // namespace tesselor::host
