@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "console/host/key_decoder.h"
 
@@ -21,11 +23,24 @@ bool readable(int fd) {
   return poll(&p, 1, 0) > 0;
 }
 
+// poll with a timeout to the nanosecond (none: no timeout), so a pause ends on
+// its own time rather than on the next whole millisecond.
+int pollFor(pollfd* fds, nfds_t count, std::optional<std::chrono::nanoseconds> timeout) {
+  if (!timeout) return ppoll(fds, count, nullptr, nullptr);
+  const auto nanos = std::max(timeout->count(), std::chrono::nanoseconds::rep{0});
+  const timespec ts{static_cast<time_t>(nanos / 1'000'000'000),
+                    static_cast<long>(nanos % 1'000'000'000)};
+  return ppoll(fds, count, &ts, nullptr);
+}
+
 }  // namespace
 
 void KeyReader::readAvailable() {
+  const InputSeen seen = std::exchange(inputSeen_, InputSeen::kUnknown);
+  bool seenReadable = seen == InputSeen::kReadable;
   std::size_t taken = 0;
-  while (!ended_ && taken < kMostBytesPerCall && readable(inputFd_)) {
+  while (!ended_ && seen != InputSeen::kQuiet && taken < kMostBytesPerCall &&
+         (std::exchange(seenReadable, false) || readable(inputFd_))) {
     char chunk[kReadChunk];
     const ssize_t n = read(inputFd_, chunk, sizeof chunk);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -37,6 +52,7 @@ void KeyReader::readAvailable() {
     taken += static_cast<std::size_t>(n);
     lastByteAt_ = std::chrono::steady_clock::now();
     decodeBuffer(false);
+    if (static_cast<std::size_t>(n) < sizeof chunk) break;  // a short read took all there was
   }
   const bool timeIsUp = std::chrono::steady_clock::now() - lastByteAt_ >= kPendingTimeout;
   if (!bytes_.empty() && (ended_ || timeIsUp)) decodeBuffer(true);
@@ -62,29 +78,30 @@ std::optional<std::string> KeyReader::takeKey() {
   return key;
 }
 
-int KeyReader::pollTimeoutMs() const {
-  if (bytes_.empty()) return -1;
-  const auto left = kPendingTimeout - (std::chrono::steady_clock::now() - lastByteAt_);
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms > 0 ? static_cast<int>(ms) : 0;
+std::optional<std::chrono::nanoseconds> KeyReader::pendingTimeLeft() const {
+  if (bytes_.empty()) return std::nullopt;
+  return kPendingTimeout - (std::chrono::steady_clock::now() - lastByteAt_);
 }
 
-bool KeyReader::waitForInput(int wakeFd, int limitMs) const {
+bool KeyReader::waitForInput(int wakeFd, std::optional<std::chrono::nanoseconds> limit) {
+  inputSeen_ = InputSeen::kUnknown;
   if (ended_) {
     // At its end the input is readable for ever: only the wake-up or the limit
     // can end the wait.
-    if (limitMs < 0 || wakeFd < 0) {
-      if (limitMs > 0) poll(nullptr, 0, limitMs);
+    if (!limit || wakeFd < 0) {
+      if (limit) pollFor(nullptr, 0, limit);
       return false;
     }
     pollfd wake{wakeFd, POLLIN, 0};
-    return poll(&wake, 1, limitMs) > 0 && (wake.revents & POLLIN);
+    return pollFor(&wake, 1, limit) > 0 && (wake.revents & POLLIN);
   }
   pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  int timeout = pollTimeoutMs();
-  if (limitMs >= 0 && (timeout < 0 || limitMs < timeout)) timeout = limitMs;
-  const bool woken = poll(fds, wakeFd >= 0 ? 2 : 1, timeout) > 0 && (fds[1].revents & POLLIN);
-  return wakeFd >= 0 && woken;
+  auto timeout = pendingTimeLeft();
+  if (limit && (!timeout || *limit < *timeout)) timeout = limit;
+  const int ready = pollFor(fds, wakeFd >= 0 ? 2 : 1, timeout);
+  if (ready < 0) return false;  // a signal: its flag and the wake pipe tell the rest
+  inputSeen_ = fds[0].revents != 0 ? InputSeen::kReadable : InputSeen::kQuiet;
+  return wakeFd >= 0 && (fds[1].revents & POLLIN);
 }
 
 }  // namespace tesselor::host

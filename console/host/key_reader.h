@@ -27,27 +27,34 @@ class KeyReader {
 
   // Takes every byte already waiting on the input (up to a limit per call that no
   // typist reaches), and settles a pending sequence whose time is up. Notes the
-  // end of the input (end of file or a read error) instead of failing.
+  // end of the input (end of file or a read error) instead of failing. Right
+  // after a wait, what the wait saw of the input stands in for a fresh look.
   void readAvailable();
   // The oldest decoded key, if any.
   std::optional<std::string> takeKey();
   // The input has ended; keys decoded before the end are still taken first.
   bool ended() const { return ended_; }
+  // No key queued and no sequence pending: a wait is all that can bring a key.
+  bool holdsNothing() const { return keys_.empty() && bytes_.empty(); }
   // Sleeps until the input has bytes, wakeFd is readable (-1: none), a pending
-  // sequence times out, or `limitMs` (-1: no limit) has passed. Once the input
+  // sequence times out, or `limit` (none: no limit) has passed. Once the input
   // has ended only the wake-up or the limit end it (at once without a limit).
   // Returns whether wakeFd was found readable.
-  bool waitForInput(int wakeFd, int limitMs = -1) const;
+  bool waitForInput(int wakeFd, std::optional<std::chrono::nanoseconds> limit = std::nullopt);
 
  private:
+  // What the last wait saw of the input, until readAvailable uses it.
+  enum class InputSeen { kUnknown, kReadable, kQuiet };
+
   void decodeBuffer(bool timedOut);
-  int pollTimeoutMs() const;
+  std::optional<std::chrono::nanoseconds> pendingTimeLeft() const;
 
   int inputFd_;
   std::string bytes_;  // received, not yet decoded: empty or a pending sequence
   std::deque<std::string> keys_;
   std::chrono::steady_clock::time_point lastByteAt_;
   bool ended_ = false;
+  InputSeen inputSeen_ = InputSeen::kUnknown;
 };
 
 }  // namespace tesselor::host

@@ -26,6 +26,8 @@ constexpr long kNanosPerSecond = 1'000'000'000L;
 // How late the kernel may end a sleep to save wake-ups: the move's frames are
 // paced by a 50 ms pause, and its second frame should follow it at once.
 constexpr unsigned long kTimerSlackNanos = 1'000;
+// What is left of a pause is slept without looking at the keys once this short.
+constexpr std::chrono::microseconds kLastSleep{1'000};
 
 // The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
@@ -50,13 +52,13 @@ bool useUtf8Characters() {
   return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
 }
 
-// Whole milliseconds left until `end` on the monotonic clock (0 once less is left).
-int wholeMillisecondsUntil(const timespec& end) {
+// What is left until `end` on the monotonic clock (nothing or less: it has passed).
+std::chrono::nanoseconds timeUntil(const timespec& end) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long nanos = (static_cast<long long>(end.tv_sec) - now.tv_sec) * kNanosPerSecond +
-                          (end.tv_nsec - now.tv_nsec);
-  return nanos > 0 ? static_cast<int>(nanos / 1'000'000) : 0;
+  return std::chrono::nanoseconds((static_cast<long long>(end.tv_sec) - now.tv_sec) *
+                                      kNanosPerSecond +
+                                  (end.tv_nsec - now.tv_nsec));
 }
 
 ColourDepth depthOf(int colours) {
@@ -223,19 +225,19 @@ void HostTerminal::presentPlain() {
 }
 
 std::optional<std::string> HostTerminal::readKey(bool wait) {
-  for (;;) {
+  for (bool waited = false;; waited = true) {
     present();
     if (const int signal = interruptSignal()) throw HostInterrupt{signal};
-    reader_.readAvailable();
+    // With nothing held, the wait's own poll is the first look at the input.
+    if (waited || !wait || !reader_.holdsNothing()) reader_.readAvailable();
     if (!keysHeld()) {
       if (auto key = reader_.takeKey()) return key;
     }
     if (reader_.ended()) throw HostInterrupt{0};
     if (!wait) return std::nullopt;
     const bool idle = !idleHook_ || idleHook_();
-    if (reader_.waitForInput(wakeFd_, idle ? -1 : static_cast<int>(kIdleRetry.count()))) {
-      drainWakePipe();
-    }
+    const auto limit = idle ? std::nullopt : std::optional<std::chrono::nanoseconds>(kIdleRetry);
+    if (reader_.waitForInput(wakeFd_, limit)) drainWakePipe();
   }
 }
 
@@ -253,9 +255,13 @@ void HostTerminal::pause(std::chrono::milliseconds duration) {
   pauseEnd_ = end;
 }
 
-// A signal cuts the sleep short (the handlers run, clock_nanosleep is never
-// restarted): an interrupt ends the pause, a suspend goes to the shell and back,
-// and the absolute end time makes the rest of the sleep exact.
+// The pause is waited out on the keys and the signals' wake pipe, so keys typed
+// meanwhile are read into the queue (or dropped once it is full) and the
+// terminal never holds a backlog; an interrupt ends the pause, a suspend goes to
+// the shell and back. The kernel may end a poll late by a thousandth of its
+// timeout (a fifth of a percent when niced), so the poll stops short of the end
+// by that much and the last part is slept to the exact end, which a signal cuts
+// short too (the absolute end time makes the rest of the sleep exact).
 void HostTerminal::finishPause() {
   if (!pauseEnd_) return;
   for (;;) {
@@ -264,11 +270,10 @@ void HostTerminal::finishPause() {
       throw HostInterrupt{signal};
     }
     if (takeSuspend()) suspend();
-    // Keys typed meanwhile are read into the queue (or dropped once it is full),
-    // so the terminal never holds a backlog; the last part of a millisecond is
-    // slept to the exact end.
-    if (const int left = wholeMillisecondsUntil(*pauseEnd_); left > 0) {
-      if (reader_.waitForInput(wakeFd_, left)) drainWakePipe();
+    const std::chrono::nanoseconds left = timeUntil(*pauseEnd_);
+    if (left.count() <= 0) break;
+    if (left > kLastSleep) {
+      if (reader_.waitForInput(wakeFd_, left - left / 200)) drainWakePipe();
       reader_.readAvailable();
       continue;
     }

@@ -111,8 +111,12 @@ TEST_F(KeyReaderTest, KeysBeforeTheEndOfInputStillCount) {
   type("x\x1b");
   hangUp();
   reader.readAvailable();
-  EXPECT_TRUE(reader.ended());
   EXPECT_EQ(reader.takeKey(), "x");
+  // A short read takes all there was, so the end is met by the next look, the
+  // one the terminal's wait makes; it settles the Escape at once.
+  reader.waitForInput(wake_[0]);
+  reader.readAvailable();
+  EXPECT_TRUE(reader.ended());
   EXPECT_EQ(reader.takeKey(), "\x1b");
   EXPECT_EQ(reader.takeKey(), std::nullopt);
   auto before = Clock::now();
@@ -121,7 +125,7 @@ TEST_F(KeyReaderTest, KeysBeforeTheEndOfInputStillCount) {
   // A wait with a limit (a pause) lasts its time: the ended input, readable
   // for ever, must not cut it short and make the pause spin.
   before = Clock::now();
-  reader.waitForInput(wake_[0], 50);
+  reader.waitForInput(wake_[0], 50ms);
   EXPECT_GE(Clock::now() - before, 45ms);
 }
 
