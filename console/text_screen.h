@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ class TextScreen {
   // Read side, for the host terminal and the tests.
   int width() const { return width_; }
   const Cell& cell(int row, int column) const;  // 1-based
+  // Every cell, row by row, width() to a row: for a whole-screen pass.
+  std::span<const Cell> cells() const { return cells_; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }  // width + 1 when line-full
   bool cursorVisible() const { return cursorVisible_; }

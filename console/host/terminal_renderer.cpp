@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "console/host/cell_look.h"
@@ -79,15 +80,14 @@ void TerminalRenderer::composeNotice() {
 
 void TerminalRenderer::composeModel(bool everyCell) {
   const int width = screen_.width();
-  if (everyCell) drawn_.assign(static_cast<std::size_t>(TextScreen::kRows * width), Cell{});
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= width; ++column) {
-      const Cell& cell = screen_.cell(row, column);
-      Cell& drawn = drawn_[static_cast<std::size_t>((row - 1) * width + column - 1)];
-      if (!everyCell && cell == drawn) continue;
-      composeCell(row, column, cell);
-      drawn = cell;
-    }
+  const std::span<const Cell> cells = screen_.cells();
+  everyCell |= drawn_.size() != cells.size();
+  if (everyCell) drawn_.assign(cells.size(), Cell{});
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (!everyCell && cells[i] == drawn_[i]) continue;
+    const int row = static_cast<int>(i) / width + 1;
+    composeCell(row, static_cast<int>(i) % width + 1, cells[i]);
+    drawn_[i] = cells[i];
   }
   drawnVersion_ = screen_.version();
 }
