@@ -2,7 +2,9 @@
 // directory) wired to the game flow. The terminal is restored on every way out.
 // The game takes no arguments but --help and --version, which it answers
 // before the terminal is touched.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <sstream>
 
@@ -25,6 +27,8 @@
 
 namespace {
 
+constexpr int kExitAnswerLost = 1;
+
 constexpr const char* kUsage =
     "Usage: tesselor [--help | --version]\n"
     "TESSELOR, a colour quilt puzzle for the terminal: slide the patches with the\n"
@@ -42,6 +46,11 @@ int answerArguments(int argc, char** argv) {
   const int status = tesselor::answerCommandLine(arguments, kUsage, out, err).value_or(0);
   std::fputs(out.str().c_str(), stdout);
   std::fputs(err.str().c_str(), stderr);
+  // An answer lost on the way (a full disk) must not pass for one given.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "tesselor: cannot write to standard output: %s\n", std::strerror(errno));
+    return kExitAnswerLost;
+  }
   return status;
 }
 

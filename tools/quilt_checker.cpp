@@ -3,7 +3,8 @@
 // TESLR.DAT the game plays, in the player's game folder; "-" reads standard
 // input. Problems go to standard error in the FILE:LINE:NUMBER: form editors
 // jump to. Exit status 0 only for a good file, 1 for a file with problems, 2
-// when the file cannot be read or the command line is wrong.
+// when the file cannot be read, the command line is wrong or the answer cannot
+// be written.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -88,17 +89,24 @@ int check(const std::string& path) {
   return 0;
 }
 
+// An answer lost on the way (a full disk) must not pass for one given.
+int withAnswerWritten(int status) {
+  if (std::cout.flush()) return status;
+  std::cerr << "tesselor-quilts: cannot write to standard output\n";
+  return kExitUnread;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::span<char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
   const Request request = readCommandLine(arguments);
-  if (request.exitStatus) return *request.exitStatus;
+  if (request.exitStatus) return withAnswerWritten(*request.exitStatus);
   std::optional<std::string> path = request.path ? request.path : gameFolderQuiltFile();
   if (!path) {
     std::cerr << "tesselor-quilts: no game folder (HOME is not set); name the file to check\n";
     return kExitUnread;
   }
-  return check(*path);
+  return withAnswerWritten(check(*path));
 }

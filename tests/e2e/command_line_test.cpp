@@ -26,6 +26,7 @@ TEST(CommandLine, GameAndLauncherAnswerTheStandardOptionsAndRefuseTheRest) {
       checks::expectUsageAnswer(checks::runCommand(command + test.arguments), test, kUsageStart);
     }
     checks::expectVersionAnswer(checks::runCommand(command + "--version"));
+    checks::expectLostAnswersFail(command, {"--help", "--version"});
   }
 }
 

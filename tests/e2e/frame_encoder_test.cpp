@@ -127,7 +127,9 @@ TEST_P(FrameEncoderTerminals, EveryFrameShowsExactlyAndOnlyTheFirstClears) {
     encodeFrame(encoder, frame, bytes);
     terminal.feed(bytes);
     expectShows(terminal, frame, std::string(GetParam()) + " frame " + std::to_string(step));
-    if (step > 0) EXPECT_FALSE(erases(bytes)) << "frame " << step;
+    if (step > 0) {
+      EXPECT_FALSE(erases(bytes)) << "frame " << step;
+    }
   }
 }
 

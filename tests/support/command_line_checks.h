@@ -69,4 +69,17 @@ inline void expectVersionAnswer(const ProgramAnswer& answer) {
   EXPECT_EQ(answer.err, "");
 }
 
+// An answer that cannot be written (standard output on a full disk) must not
+// pass for one given: the program fails and says why on standard error.
+// `command` is the program, quoted, with any arguments that go before these.
+inline void expectLostAnswersFail(const std::string& command,
+                                  const std::vector<std::string>& answeredArguments) {
+  for (const std::string& arguments : answeredArguments) {
+    SCOPED_TRACE(arguments + " >/dev/full");
+    const ProgramAnswer answer = runCommand(command + " " + arguments + " >/dev/full");
+    EXPECT_NE(answer.status, 0);
+    EXPECT_NE(answer.err, "");
+  }
+}
+
 }  // namespace tesselor::testing

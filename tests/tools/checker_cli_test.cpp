@@ -40,6 +40,9 @@ TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
     expectUsageAnswer(runChecker(test.arguments), test, "Usage: tesselor-quilts [FILE | -]\n");
   }
   expectVersionAnswer(runChecker("--version"));
+  // A good file's report is an answer too.
+  expectLostAnswersFail(TESSELOR_CHECKER_PATH,
+                        {"--help", "--version", quoted(TESSELOR_BUILT_QUILT_DATA)});
 }
 
 TEST(CheckerProgram, WithoutAFileChecksTheGameFoldersQuilts) {

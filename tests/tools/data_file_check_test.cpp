@@ -199,6 +199,10 @@ TEST(QuiltChecker, ReportsEachProblemWithItsPlace) {
        [] { return std::string(); },
        {"the file holds 0 quilt lines, the game needs 50: it ends when it tries to read quilt 1"},
        true},
+      {"a single quilt line",
+       [] { return joined(goodLines(1)); },
+       {"the file holds 1 quilt line, the game needs 50: it ends when it tries to read quilt 2"},
+       true},
       {"a byte-order mark, named once and the rest checked without it",
        [] { return "\xEF\xBB\xBF" + joined(goodLines()); },
        {"line 1, number 1: the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which "

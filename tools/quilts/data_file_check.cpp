@@ -267,8 +267,9 @@ std::vector<DataFileFinding> checkDataFile(std::string_view content) {
   if (count < kQuiltCount)
     findings.push_back({DataFileFinding::Kind::Problem, 0, 0,
                         "the file holds " + std::to_string(count) +
-                            " quilt lines, the game needs " + std::to_string(kQuiltCount) +
-                            ": it ends when it tries to read quilt " + std::to_string(count + 1)});
+                            (count == 1 ? " quilt line" : " quilt lines") + ", the game needs " +
+                            std::to_string(kQuiltCount) + ": it ends when it tries to read quilt " +
+                            std::to_string(count + 1)});
   if (count > kQuiltCount)
     findings.push_back(
         {DataFileFinding::Kind::Note, 0, 0,
