@@ -259,9 +259,9 @@ void HostTerminal::pause(std::chrono::milliseconds duration) {
 // meanwhile are read into the queue (or dropped once it is full) and the
 // terminal never holds a backlog; an interrupt ends the pause, a suspend goes to
 // the shell and back. The kernel may end a poll late by a thousandth of its
-// timeout (a fifth of a percent when niced), so the poll stops short of the end
-// by that much and the last part is slept to the exact end, which a signal cuts
-// short too (the absolute end time makes the rest of the sleep exact).
+// timeout (five times that when niced), so the poll stops short of the end by
+// the larger share and the last part is slept to the exact end, which a signal
+// cuts short too (the absolute end time makes the rest of the sleep exact).
 void HostTerminal::finishPause() {
   if (!pauseEnd_) return;
   for (;;) {
