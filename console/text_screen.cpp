@@ -95,6 +95,11 @@ const Cell& TextScreen::cell(int row, int column) const {
   return cells_[indexOf(row, column)];
 }
 
+std::uint64_t TextScreen::rowVersion(int row) const {
+  indexOf(row, 1);  // rejects a row off the screen
+  return rowVersions_[static_cast<std::size_t>(row - 1)];
+}
+
 std::string TextScreen::rowText(int row) const {
   indexOf(row, 1);  // rejects a row off the screen
   std::string text;
@@ -119,6 +124,7 @@ void TextScreen::scrollWindow() {
   const auto rowCells = static_cast<std::ptrdiff_t>(width_);
   auto windowEnd = cells_.begin() + kWindowRows * rowCells;
   std::move(cells_.begin() + rowCells, windowEnd, cells_.begin());
+  for (int row = 1; row < kWindowRows; ++row) rowChanged(row);
   fillRow(kWindowRows, currentAttribute());
   ++version_;
 }
@@ -127,13 +133,19 @@ void TextScreen::scrollWindow() {
 // column does not scroll until something more is written.
 void TextScreen::putChar(char code) {
   if (column_ > width_) lineEnd();
-  at(row_, column_) = Cell{static_cast<std::uint8_t>(code), currentAttribute()};
+  Cell& cell = at(row_, column_);
+  const Cell written{static_cast<std::uint8_t>(code), currentAttribute()};
   ++column_;
+  // Writing what a cell already shows is no change to draw.
+  if (cell == written) return;
+  cell = written;
+  rowChanged(row_);
   ++version_;
 }
 
 void TextScreen::fillRow(int row, Attribute attribute) {
   for (int column = 1; column <= width_; ++column) at(row, column) = Cell{' ', attribute};
+  rowChanged(row);
 }
 
 std::size_t TextScreen::indexOf(int row, int column) const {

@@ -4,6 +4,7 @@
 // colours and the text window (rows 1-24).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -71,12 +72,16 @@ class TextScreen {
   std::string rowText(int row) const;
   // Goes up on every change of cells or width, so a renderer can skip idle frames.
   std::uint64_t version() const { return version_; }
+  // The version at which a row's cells last changed (1-based), so a renderer
+  // can look only at the rows changed since the version it drew.
+  std::uint64_t rowVersion(int row) const;
 
  private:
   void lineEnd();
   void scrollWindow();
   void putChar(char code);
   void fillRow(int row, Attribute attribute);
+  void rowChanged(int row) { rowVersions_[static_cast<std::size_t>(row - 1)] = version_ + 1; }
   std::size_t indexOf(int row, int column) const;  // 1-based; throws out_of_range
   Cell& at(int row, int column);
 
@@ -88,6 +93,7 @@ class TextScreen {
   int foreground_ = kLightGrey;
   int background_ = kBlack;
   std::uint64_t version_ = 0;
+  std::array<std::uint64_t, kRows> rowVersions_{};
   WidthCheck widthCheck_;
 };
 

@@ -12,6 +12,11 @@
 namespace tesselor::host {
 namespace {
 
+// The parameter values kept in tables: every colour index, rows and counted
+// moves to 255, and cursor addresses in the first 128 columns.
+constexpr int kTableValues = 256;
+constexpr int kTableColumns = 128;
+
 // The vt100 line-drawing character for a solid block.
 constexpr char kAcsBlockName = '0';
 
@@ -64,15 +69,32 @@ std::optional<ControlStrings> ControlStrings::load(const char* term) {
 const std::string& ControlStrings::format(Parameterised which, int a, int b) const {
   const std::string& capability = parameterised_[which];
   if (capability.empty()) return capability;
-  const std::uint64_t key = (static_cast<std::uint64_t>(which) << 48) |
-                            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(a)) << 16) |
-                            static_cast<std::uint16_t>(b);
-  auto [place, isNew] = formatted_.try_emplace(key);
-  if (isNew) {
-    const char* text = tiparm(capability.c_str(), a, b);
-    if (text) place->second = text;
+  std::string* place = tablePlace(which, a, b);
+  if (!place) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(which) << 48) |
+                              (static_cast<std::uint64_t>(static_cast<std::uint16_t>(a)) << 16) |
+                              static_cast<std::uint16_t>(b);
+    place = &formatted_[key];
   }
-  return place->second;
+  if (place->empty()) {
+    const char* text = tiparm(capability.c_str(), a, b);
+    if (text) *place = text;
+  }
+  return *place;
+}
+
+// Tables never grow once made, so what format returned stays valid.
+std::string* ControlStrings::tablePlace(Parameterised which, int a, int b) const {
+  if (which != kCup) {
+    if (a < 0 || a >= kTableValues || b != 0) return nullptr;
+    if (byValue_[which].empty()) byValue_[which].resize(kTableValues);
+    return &byValue_[which][static_cast<std::size_t>(a)];
+  }
+  if (a < 0 || a >= kTableValues || b < 0 || b >= kTableColumns) return nullptr;
+  if (addresses_.empty()) addresses_.resize(kTableValues);
+  std::vector<std::string>& row = addresses_[static_cast<std::size_t>(a)];
+  if (row.empty()) row.resize(kTableColumns);
+  return &row[static_cast<std::size_t>(b)];
 }
 
 }  // namespace tesselor::host

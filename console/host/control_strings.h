@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tesselor::host {
 
@@ -65,9 +66,12 @@ class ControlStrings {
 
  private:
   enum Parameterised { kCup, kHpa, kVpa, kCud, kCuu, kCub, kCuf, kSetaf, kSetab, kParameterised };
-  // Formatting is the costly part of choosing a motion, and a game asks for
-  // the same few hundred strings again and again: each is formatted once.
+  // Formatting is the costly part of choosing a motion, and a frame asks for
+  // some twenty strings: each is formatted once and kept. The values a
+  // terminal's size and colours use are kept in tables by value, looked up
+  // with a load or two; any larger value in a map.
   const std::string& format(Parameterised which, int a, int b = 0) const;
+  std::string* tablePlace(Parameterised which, int a, int b) const;
 
   int colours_ = 0;
   bool autoMargins_ = false;
@@ -75,6 +79,8 @@ class ControlStrings {
   std::string sgr0_, bold_, blink_, clear_, smcup_, rmcup_, civis_, cnorm_, enacs_, smacs_, rmacs_;
   std::string cr_, cud1_, cuu1_, cub1_, cuf1_;
   std::string parameterised_[kParameterised];
+  mutable std::vector<std::string> byValue_[kParameterised];  // one parameter
+  mutable std::vector<std::vector<std::string>> addresses_;    // cup, a row each
   mutable std::unordered_map<std::uint64_t, std::string> formatted_;
   char acsBlock_ = 0;
 };

@@ -78,16 +78,21 @@ void TerminalRenderer::composeNotice() {
   }
 }
 
+// Only the rows the model changed since the last frame are compared with what
+// was drawn, so a move looks at two rows, not the whole screen.
 void TerminalRenderer::composeModel(bool everyCell) {
   const int width = screen_.width();
   const std::span<const Cell> cells = screen_.cells();
   everyCell |= drawn_.size() != cells.size();
   if (everyCell) drawn_.assign(cells.size(), Cell{});
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (!everyCell && cells[i] == drawn_[i]) continue;
-    const int row = static_cast<int>(i) / width + 1;
-    composeCell(row, static_cast<int>(i) % width + 1, cells[i]);
-    drawn_[i] = cells[i];
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (!everyCell && screen_.rowVersion(row) <= drawnVersion_) continue;
+    const std::size_t first = static_cast<std::size_t>((row - 1) * width);
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(width); ++i) {
+      if (!everyCell && cells[i] == drawn_[i]) continue;
+      composeCell(row, static_cast<int>(i - first) + 1, cells[i]);
+      drawn_[i] = cells[i];
+    }
   }
   drawnVersion_ = screen_.version();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,49 @@ TEST_F(TextScreenTest, VersionGoesUpOnEveryCellOrWidthChange) {
     change();
     EXPECT_GT(screen.version(), before) << name;
   }
+}
+
+// What a renderer relies on to look at changed rows only: every change marks
+// its rows with the new version, and writing what is already there is none.
+TEST_F(TextScreenTest, RowVersionsMarkTheRowsEachChangeTouched) {
+  auto rowsChangedBy = [&](const std::function<void()>& change) {
+    const auto before = screen.version();
+    change();
+    std::vector<int> rows;
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      if (screen.rowVersion(row) > before) {
+        EXPECT_LE(screen.rowVersion(row), screen.version()) << row;
+        rows.push_back(row);
+      }
+    }
+    return rows;
+  };
+  auto print = [&](int row, int column, const char* text) {
+    screen.locate(row, column);
+    screen.printText(text, false);
+  };
+  EXPECT_EQ(rowsChangedBy([&] { print(3, 38, "abc"); }), (std::vector<int>{3}));
+  EXPECT_EQ(rowsChangedBy([&] { print(4, 1, std::string(42, 'w').c_str()); }),
+            (std::vector<int>{4, 5}));
+  EXPECT_EQ(rowsChangedBy([&] { print(7, 1, "xy"); }), (std::vector<int>{7}));
+
+  const auto version = screen.version();
+  EXPECT_TRUE(rowsChangedBy([&] { print(7, 1, "xy"); }).empty());
+  EXPECT_EQ(screen.version(), version);
+  screen.setColours(kYellow, kBlue);
+  EXPECT_EQ(rowsChangedBy([&] { print(7, 1, "xy"); }), (std::vector<int>{7}));
+
+  std::vector<int> window(TextScreen::kWindowRows);
+  std::iota(window.begin(), window.end(), 1);
+  EXPECT_EQ(rowsChangedBy([&] {
+              screen.locate(24, 1);
+              screen.printText("", true);
+            }),
+            window);
+  window.push_back(TextScreen::kRows);
+  EXPECT_EQ(rowsChangedBy([&] { screen.clearScreen(); }), window);
+  EXPECT_THROW(screen.rowVersion(0), std::out_of_range);
+  EXPECT_THROW(screen.rowVersion(26), std::out_of_range);
 }
 
 TEST_F(TextScreenTest, CellAccessOffTheScreenIsRejected) {

@@ -130,11 +130,15 @@ TEST_F(PlayTest, AMoveSlidesThePatchInTwoFrames) {
     }
     return true;
   };
+  const auto pressed = TerminalSession::Clock::now();
   game.press(ArrowKey::Up);
   ASSERT_TRUE(game.waitFor(halfWay)) << game.dump();
   const auto firstFrame = TerminalSession::Clock::now();
   ASSERT_TRUE(game.waitFor(whole)) << game.dump();
   EXPECT_GE(TerminalSession::Clock::now() - firstFrame, 30ms) << "no pause between the frames";
+  // The pause starts after the key came, so the last frame can never be
+  // sooner than a whole pause after it.
+  EXPECT_GE(game.lastOutputTime() - pressed, 50ms) << "the pause was cut short";
 }
 
 TEST_F(PlayTest, SkipKeyGivesUpWithNoMatchAndNoPoints) {
