@@ -32,10 +32,10 @@ std::string vertical(const ControlStrings& s, int from, int to) {
   return shortest({repeated(s.up(), -n), s.up(-n), s.row(to)});
 }
 
-std::string horizontal(const ControlStrings& s, int from, int to, std::string_view rewrite) {
+std::string horizontal(const ControlStrings& s, int from, int to) {
   if (from == to) return {};
   const int n = to - from;
-  if (n > 0) return shortest({rewrite, repeated(s.right(), n), s.right(n), s.column(to)});
+  if (n > 0) return shortest({repeated(s.right(), n), s.right(n), s.column(to)});
   std::string fromLeftEdge = s.carriageReturn();
   if (to > 0) {
     const std::string rest = shortest({s.right(to), s.column(to)});
@@ -46,16 +46,26 @@ std::string horizontal(const ControlStrings& s, int from, int to, std::string_vi
 
 }  // namespace
 
-std::string cursorMotion(const ControlStrings& s, CursorPlace from, CursorPlace to,
+MotionParts motionParts(const ControlStrings& s, CursorPlace from, CursorPlace to) {
+  return {vertical(s, from.row, to.row), horizontal(s, from.column, to.column),
+          s.moveTo(to.row, to.column)};
+}
+
+std::string cursorMotion(const MotionParts& parts, CursorPlace from, CursorPlace to,
                          std::string_view rewrite) {
-  if (from.row == to.row && from.column == to.column) return {};
-  const std::string absolute = s.moveTo(to.row, to.column);
-  const std::string down = vertical(s, from.row, to.row);
-  const std::string across = horizontal(s, from.column, to.column, rewrite);
+  if (from == to) return {};
+  // Rewriting is one more way across to the right, first among equals.
+  std::string_view across = parts.across;
+  if (to.column > from.column && !rewrite.empty() &&
+      (across.empty() || rewrite.size() <= across.size())) {
+    across = rewrite;
+  }
   const bool stepsExist =
-      (from.row == to.row || !down.empty()) && (from.column == to.column || !across.empty());
-  if (stepsExist && down.size() + across.size() < absolute.size()) return down + across;
-  return absolute;
+      (from.row == to.row || !parts.down.empty()) && (from.column == to.column || !across.empty());
+  if (stepsExist && parts.down.size() + across.size() < parts.absolute.size()) {
+    return parts.down + std::string(across);
+  }
+  return parts.absolute;
 }
 
 }  // namespace tesselor::host

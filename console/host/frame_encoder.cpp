@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kBlockStandIn = '#';  // where the terminal has no block at all
 constexpr const char* kFullBlockUtf8 = "\xE2\x96\x88";
+constexpr std::size_t kKeptMotions = 256;  // a power of two
 
 }  // namespace
 
@@ -100,13 +101,21 @@ void FrameEncoder::resetPen(std::string& out) {
 }
 
 void FrameEncoder::moveTo(CursorPlace to, std::string& out) {
-  if (cursorKnown_) {
-    out += cursorMotion(s_, cursor_, to, rewriteUpTo(to));
-  } else {
+  if (cursorKnown_ && !(cursor_ == to)) {
+    out += cursorMotion(partsOf(cursor_, to), cursor_, to, rewriteUpTo(to));
+  } else if (!cursorKnown_) {
     out += s_.moveTo(to.row, to.column);
   }
   cursorKnown_ = true;
   cursor_ = to;
+}
+
+const MotionParts& FrameEncoder::partsOf(CursorPlace from, CursorPlace to) {
+  if (keptMotions_.empty()) keptMotions_.resize(kKeptMotions);
+  const auto place = static_cast<std::size_t>(from.row * 97 + from.column * 31 + to.row * 7 + to.column);
+  KeptMotion& kept = keptMotions_[place & (kKeptMotions - 1)];
+  if (!(kept.from == from && kept.to == to)) kept = {from, to, motionParts(s_, from, to)};
+  return kept.parts;
 }
 
 // The cells from the cursor to `to` on its row already show what they should;

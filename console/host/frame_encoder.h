@@ -58,6 +58,7 @@ class FrameEncoder {
   void clear(std::string& out);
   void resetPen(std::string& out);
   void moveTo(CursorPlace to, std::string& out);
+  const MotionParts& partsOf(CursorPlace from, CursorPlace to);
   std::string rewriteUpTo(CursorPlace to) const;
   bool penDraws(const ShownCell& cell) const;
   void setPen(const ShownCell& cell, std::string& out);
@@ -78,6 +79,14 @@ class FrameEncoder {
   Pen pen_;
   bool cursorKnown_ = false;
   CursorPlace cursor_;
+  // The parts of the motions made, by their ends: a move's frames make the same
+  // few again and again. A fixed table, each pair of ends in one place.
+  struct KeptMotion {
+    CursorPlace from{-1, -1};
+    CursorPlace to;
+    MotionParts parts;
+  };
+  std::vector<KeptMotion> keptMotions_;
 };
 
 }  // namespace tesselor::host
