@@ -6,7 +6,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ constexpr long kNanosPerSecond = 1'000'000'000L;
 // paced by a 50 ms pause, and its second frame should follow it at once.
 constexpr unsigned long kTimerSlackNanos = 1'000;
 // What is left of a pause is slept without looking at the keys once this short.
-constexpr std::chrono::microseconds kLastSleep{100};
+constexpr std::chrono::microseconds kLastSleep{1'000};
 
 // The terminal to restore from the exit hook (global, like the signal flags).
 HostTerminal* gLiveTerminal = nullptr;
@@ -62,14 +61,6 @@ std::chrono::nanoseconds timeUntil(const timespec& end) {
                                   (end.tv_nsec - now.tv_nsec));
 }
 
-// The kernel may end this process's polls late by one such share of their
-// timeout: a thousandth, or a two-hundredth when niced.
-long pollLatenessShares() {
-  errno = 0;
-  const int niceness = getpriority(PRIO_PROCESS, 0);
-  return errno == 0 && niceness > 0 ? 200 : 1000;
-}
-
 ColourDepth depthOf(int colours) {
   if (colours >= 256) return ColourDepth::k256;
   if (colours >= 16) return ColourDepth::k16;
@@ -81,7 +72,6 @@ ColourDepth depthOf(int colours) {
 HostTerminal::HostTerminal(TextScreen& screen) : screen_(screen), reader_(STDIN_FILENO) {
   wakeFd_ = installSignalHandlers();
   prctl(PR_SET_TIMERSLACK, kTimerSlackNanos);
-  pollShares_ = pollLatenessShares();
   static const bool hookInstalled = std::atexit(finishLiveTerminal) == 0;
   (void)hookInstalled;
   gLiveTerminal = this;
@@ -268,11 +258,10 @@ void HostTerminal::pause(std::chrono::milliseconds duration) {
 // The pause is waited out on the keys and the signals' wake pipe, so keys typed
 // meanwhile are read into the queue (or dropped once it is full) and the
 // terminal never holds a backlog; an interrupt ends the pause, a suspend goes to
-// the shell and back. To save wake-ups the kernel may end a poll late by a
-// share of its timeout (a thousandth, five when niced), so the poll asks for
-// that share less: its latest end is the pause's end, and one wake-up ends the
-// pause. What a key or an early end leaves is polled again, and its last
-// microseconds slept to the exact end, which a signal cuts short too.
+// the shell and back. The kernel may end a poll late by a thousandth of its
+// timeout (five times that when niced), so the poll stops short of the end by
+// the larger share and the last part is slept to the exact end, which a signal
+// cuts short too (the absolute end time makes the rest of the sleep exact).
 void HostTerminal::finishPause() {
   if (!pauseEnd_) return;
   for (;;) {
@@ -284,7 +273,7 @@ void HostTerminal::finishPause() {
     const std::chrono::nanoseconds left = timeUntil(*pauseEnd_);
     if (left.count() <= 0) break;
     if (left > kLastSleep) {
-      if (reader_.waitForInput(wakeFd_, left * pollShares_ / (pollShares_ + 1))) drainWakePipe();
+      if (reader_.waitForInput(wakeFd_, left - left / 200)) drainWakePipe();
       reader_.readAvailable();
       continue;
     }

@@ -106,7 +106,6 @@ class HostTerminal : public Presenter, public KeySource {
   std::string pendingOutput_;   // to go out with the next frame
   bool restartNeeded_ = false;  // the shell had the terminal meanwhile
   std::optional<timespec> pauseEnd_;
-  long pollShares_ = 1000;  // a poll may end late by 1/pollShares_ of its timeout
   termios savedModes_{};
   bool plainModesSet_ = false;  // stdin put in no-echo mode without full screen
   bool plainEcho_ = false;      // without full screen, present() writes the text to a tty
