@@ -90,6 +90,23 @@ Subject greed(const std::string& program) {
   return subject;
 }
 
+// The move's system calls alone, for what the kernel's part of a move costs.
+Subject moveFloor() {
+  Subject subject;
+  subject.name = "the move's system calls alone";
+  subject.options.program = TESSELOR_MOVE_FLOOR;
+  subject.firstFrameShown = [](const TerminalSession& s) { return s.terminal().contains("ready"); };
+  subject.startPlaying = [subject](TerminalSession& s) {
+    return s.waitFor([&] { return subject.firstFrameShown(s); });
+  };
+  subject.move = [](TerminalSession& s, int) {
+    s.press(e2e::ArrowKey::Up);
+    return true;
+  };
+  subject.pause = 50ms;
+  return subject;
+}
+
 [[noreturn]] void giveUp(const std::string& why, const TerminalSession& session) {
   std::cerr << "tesselor_bench: " << why << session.dump() << "\n";
   std::exit(2);
@@ -239,6 +256,7 @@ struct Runs {
   Starts gameStarts, referenceStarts;
   Play wide, narrow;  // TESSELOR at 80 and at 40 columns
   std::optional<Play> reference;
+  Moves floor;  // the move's system calls alone
 };
 
 Runs run(const Options& options) {
@@ -253,6 +271,10 @@ Runs run(const Options& options) {
   runs.wide = play(game, true);
   runs.narrow = play(tesselor(options.game, options.quiltData, 40), false);
   if (reference) runs.reference = play(*reference, false);
+  const Subject floor = moveFloor();
+  TerminalSession floorSession(floor.options);
+  if (!floor.startPlaying(floorSession)) giveUp("the floor program never started", floorSession);
+  runs.floor = playMoves(floorSession, floor);
   return runs;
 }
 
@@ -285,7 +307,9 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
                      spread(gameStarts.cpuMs, 2),
                      startRef([](const Starts& s) { return s.cpuMs; })});
   figures.push_back({"CPU per move", wide.moves.cpuMs, "ms", 0.15,
-                     "over " + std::to_string(wide.moves.bytes.size()) + " moves",
+                     "over " + std::to_string(wide.moves.bytes.size()) +
+                         " moves; the move's system calls alone " +
+                         fixed(runs.floor.cpuMs, 3) + " ms",
                      ref([](const Play& p) { return p.moves.cpuMs; })});
   figures.push_back({"system calls per move", wide.traced.perMove, "calls", 8,
                      wide.traced.breakdown + " in " + std::to_string(wide.traced.moves) + " moves",
