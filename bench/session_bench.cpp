@@ -308,8 +308,8 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
                      startRef([](const Starts& s) { return s.cpuMs; })});
   figures.push_back({"CPU per move", wide.moves.cpuMs, "ms", 0.15,
                      "over " + std::to_string(wide.moves.bytes.size()) +
-                         " moves; the move's system calls alone " +
-                         fixed(runs.floor.cpuMs, 3) + " ms",
+                         " moves; the move's system calls alone " + fixed(runs.floor.cpuMs, 3) +
+                         " ms",
                      ref([](const Play& p) { return p.moves.cpuMs; })});
   figures.push_back({"system calls per move", wide.traced.perMove, "calls", 8,
                      wide.traced.breakdown + " in " + std::to_string(wide.traced.moves) + " moves",

@@ -80,7 +80,7 @@ class ControlStrings {
   std::string cr_, cud1_, cuu1_, cub1_, cuf1_;
   std::string parameterised_[kParameterised];
   mutable std::vector<std::string> byValue_[kParameterised];  // one parameter
-  mutable std::vector<std::vector<std::string>> addresses_;    // cup, a row each
+  mutable std::vector<std::vector<std::string>> addresses_;   // cup, a row each
   mutable std::unordered_map<std::uint64_t, std::string> formatted_;
   char acsBlock_ = 0;
 };

@@ -112,7 +112,8 @@ void FrameEncoder::moveTo(CursorPlace to, std::string& out) {
 
 const MotionParts& FrameEncoder::partsOf(CursorPlace from, CursorPlace to) {
   if (keptMotions_.empty()) keptMotions_.resize(kKeptMotions);
-  const auto place = static_cast<std::size_t>(from.row * 97 + from.column * 31 + to.row * 7 + to.column);
+  const auto place =
+      static_cast<std::size_t>(from.row * 97 + from.column * 31 + to.row * 7 + to.column);
   KeptMotion& kept = keptMotions_[place & (kKeptMotions - 1)];
   if (!(kept.from == from && kept.to == to)) kept = {from, to, motionParts(s_, from, to)};
   return kept.parts;
