@@ -81,6 +81,8 @@ class TextScreen {
   void scrollWindow();
   void putChar(char code);
   void fillRow(int row, Attribute attribute);
+  // Every change ends by raising version_ once, so its rows get the version
+  // it will end with.
   void rowChanged(int row) { rowVersions_[static_cast<std::size_t>(row - 1)] = version_ + 1; }
   std::size_t indexOf(int row, int column) const;  // 1-based; throws out_of_range
   Cell& at(int row, int column);

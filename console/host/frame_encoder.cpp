@@ -101,10 +101,10 @@ void FrameEncoder::resetPen(std::string& out) {
 }
 
 void FrameEncoder::moveTo(CursorPlace to, std::string& out) {
-  if (cursorKnown_ && !(cursor_ == to)) {
-    out += cursorMotion(partsOf(cursor_, to), cursor_, to, rewriteUpTo(to));
-  } else if (!cursorKnown_) {
+  if (!cursorKnown_) {
     out += s_.moveTo(to.row, to.column);
+  } else if (cursor_ != to) {
+    out += cursorMotion(partsOf(cursor_, to), cursor_, to, rewriteUpTo(to));
   }
   cursorKnown_ = true;
   cursor_ = to;
@@ -115,7 +115,7 @@ const MotionParts& FrameEncoder::partsOf(CursorPlace from, CursorPlace to) {
   const auto place =
       static_cast<std::size_t>(from.row * 97 + from.column * 31 + to.row * 7 + to.column);
   KeptMotion& kept = keptMotions_[place & (kKeptMotions - 1)];
-  if (!(kept.from == from && kept.to == to)) kept = {from, to, motionParts(s_, from, to)};
+  if (kept.from != from || kept.to != to) kept = {from, to, motionParts(s_, from, to)};
   return kept.parts;
 }
 
