@@ -1,5 +1,5 @@
 // Printing the benchmark's figures beside their goals and the reference game.
-#include "figures.h"
+#include "bench/figures.h"
 
 #include <algorithm>
 #include <cstdio>

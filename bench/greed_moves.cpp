@@ -1,6 +1,6 @@
 // Finding a move in greed that eats digits and leaves the game going: of the
 // legal moves, the one after which most moves are left.
-#include "greed_moves.h"
+#include "bench/greed_moves.h"
 
 #include <array>
 #include <string>

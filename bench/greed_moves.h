@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "virtual_terminal.h"
+#include "tests/harness/virtual_terminal.h"
 
 namespace tesselor::bench {
 

@@ -1,5 +1,5 @@
 // Reading another process's CPU time, memory peak and threads.
-#include "process_stats.h"
+#include "bench/process_stats.h"
 
 #include <time.h>
 #include <unistd.h>

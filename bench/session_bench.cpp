@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "figures.h"
-#include "game_screens.h"
-#include "greed_moves.h"
-#include "process_stats.h"
-#include "syscall_counter.h"
-#include "terminal_session.h"
+#include "bench/figures.h"
+#include "bench/greed_moves.h"
+#include "bench/process_stats.h"
+#include "bench/syscall_counter.h"
+#include "tests/harness/game_screens.h"
+#include "tests/harness/terminal_session.h"
 
 namespace tesselor::bench {
 namespace {

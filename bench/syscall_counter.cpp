@@ -1,5 +1,5 @@
 // Tracing a process's system calls: every syscall-entry stop counts one.
-#include "syscall_counter.h"
+#include "bench/syscall_counter.h"
 
 #include <signal.h>
 #include <sys/ptrace.h>

@@ -7,7 +7,7 @@
 
 #include "console/colours.h"
 #include "console/failure.h"
-#include "game/board.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

@@ -11,7 +11,7 @@
 
 #include "console/file_channels.h"
 #include "files/saved_game.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/file_channels.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -1,7 +1,7 @@
 // SavedGame: a progress file read whole and checked, before any of it is used.
 #pragma once
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

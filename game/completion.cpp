@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/colours.h"
-#include "game/board.h"
 #include "game/quilt_display.h"
 #include "game/screen_shapes.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

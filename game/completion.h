@@ -1,9 +1,9 @@
 // The completion of a quilt.
 #pragma once
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
 #include "game/step.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -1,8 +1,8 @@
 // The congratulations screen after the 50th quilt.
 #pragma once
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/console.h"
+#include "console/console.h"
 
 namespace tesselor {
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
 #include "console/failure.h"
 #include "console/keyboard.h"
 #include "files/quilt_data_file.h"
 #include "files/saved_game.h"
-#include "game/console.h"
-#include "game/game_state.h"
 #include "game/step.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

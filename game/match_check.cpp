@@ -1,8 +1,8 @@
 // checkMatch: whether the board equals the target everywhere outside the open patch.
 #include "game/match_check.h"
 
-#include "game/board.h"
 #include "game/quilt_display.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/text_screen.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -1,8 +1,8 @@
 // mixBoard: the mixing caption, then the deal of the target's 36 patches.
 #include "game/mixing.h"
 
-#include "game/board.h"
 #include "game/quilt_display.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

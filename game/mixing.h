@@ -1,8 +1,8 @@
 // mixBoard: lays the target's 36 patches on the board in random order.
 #pragma once
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

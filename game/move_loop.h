@@ -2,9 +2,9 @@
 // switch with its notice.
 #pragma once
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
 #include "game/step.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -6,10 +6,10 @@
 #include <cstddef>
 
 #include "console/colours.h"
-#include "game/board.h"
 #include "game/match_check.h"
 #include "game/quilt_display.h"
 #include "game/screen_shapes.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

@@ -1,9 +1,9 @@
 // One move of the open patch: the edge bump, or the slide with its two frames.
 #pragma once
 
-#include "game/board.h"
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
+#include "rules/board.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -2,8 +2,8 @@
 // and the open patch blacked out, for a new quilt or one resumed from a save.
 #include "game/prepare_play.h"
 
-#include "game/board.h"
 #include "game/quilt_display.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

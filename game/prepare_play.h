@@ -1,8 +1,8 @@
 // preparePlay: the start of play, for a new quilt or one resumed from a save.
 #pragma once
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -2,8 +2,8 @@
 // screen: every operation writes straight to the TextScreen from GameState values.
 #pragma once
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

@@ -2,7 +2,7 @@
 // laid over its diagonal, the version and credit, and the wait for any key.
 #pragma once
 
-#include "game/console.h"
+#include "console/console.h"
 
 namespace tesselor {
 

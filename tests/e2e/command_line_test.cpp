@@ -3,8 +3,8 @@
 // the usage on standard error and status 2, and the terminal left alone.
 #include <gtest/gtest.h>
 
-#include "terminal_session.h"
-#include "test_paths.h"
+#include "tests/e2e/test_paths.h"
+#include "tests/harness/terminal_session.h"
 #include "tests/support/command_line_checks.h"
 
 namespace tesselor::e2e {

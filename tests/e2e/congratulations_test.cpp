@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "game_fixture.h"
-#include "play_screen.h"
+#include "tests/e2e/game_fixture.h"
+#include "tests/harness/play_screen.h"
 
 namespace tesselor::e2e {
 namespace {

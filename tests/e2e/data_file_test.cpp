@@ -1,6 +1,6 @@
 // The data-file screen: without TESLR.DAT the game ends with its message, which
 // stays readable on the shell's screen, and it never touches the save.
-#include "game_fixture.h"
+#include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "game_fixture.h"
+#include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
 namespace {

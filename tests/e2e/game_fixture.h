@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "game_files.h"
-#include "game_screens.h"
-#include "test_paths.h"
+#include "tests/e2e/test_paths.h"
+#include "tests/harness/game_files.h"
+#include "tests/harness/game_screens.h"
 
 namespace tesselor::e2e {
 

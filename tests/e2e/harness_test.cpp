@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "terminal_session.h"
+#include "tests/harness/terminal_session.h"
 
 namespace tesselor::e2e {
 namespace {

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "game_fixture.h"
-#include "play_screen.h"
-#ifdef TESSELOR_HAVE_SOLVER
-#include "tools/solver/solver.h"
-#endif
+#include "solver/solver.h"
+#include "tests/e2e/game_fixture.h"
+#include "tests/harness/play_screen.h"
 
 namespace tesselor::e2e {
 namespace {
@@ -39,7 +37,6 @@ TEST_F(PlayTest, NewQuiltShowsTheTargetAndItsPatchesMixedWithTheHoleBottomLeft) 
   EXPECT_EQ(game.model().background(1, 2), kLightGrey);
 }
 
-#ifdef TESSELOR_HAVE_SOLVER
 // The game's clocks run ten times as fast: the moves' pauses, a few hundred
 // of them, would otherwise make this the slowest test by far.
 TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
@@ -77,7 +74,6 @@ TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
   ASSERT_TRUE(next) << game.dump();
   EXPECT_EQ(next->target, quilt(2).target);
 }
-#endif
 
 // From the bottom-left corner down and left lead off the board: nothing may
 // change, not even the instruction line that a real move removes. The Up after

@@ -1,7 +1,7 @@
 // The saved game: what a quit writes, and a start from TESLR.PPT showing the
 // saved quilt exactly as it stood, with its number, points and total.
-#include "game_fixture.h"
-#include "play_screen.h"
+#include "tests/e2e/game_fixture.h"
+#include "tests/harness/play_screen.h"
 
 namespace tesselor::e2e {
 namespace {

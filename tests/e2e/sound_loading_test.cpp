@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "game_fixture.h"
+#include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
 namespace {

@@ -2,7 +2,7 @@
 // the game must neither take the gap for a file of its own nor wait on it.
 #include <unistd.h>
 
-#include "game_fixture.h"
+#include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
 namespace {

@@ -5,9 +5,9 @@
 // checked is the way out and back, the stop itself in the signal tests.
 #include <optional>
 
-#include "console/host/control_strings.h"
-#include "game_fixture.h"
-#include "play_screen.h"
+#include "hosts/terminal/control_strings.h"
+#include "tests/e2e/game_fixture.h"
+#include "tests/harness/play_screen.h"
 
 namespace tesselor::e2e {
 namespace {

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "game_fixture.h"
-#include "play_screen.h"
+#include "tests/e2e/game_fixture.h"
+#include "tests/harness/play_screen.h"
 
 namespace tesselor::e2e {
 namespace {

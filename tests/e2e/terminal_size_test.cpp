@@ -2,8 +2,8 @@
 // fits, and the repaint from the screen model after a resize.
 #include <signal.h>
 
-#include "game_fixture.h"
-#include "play_screen.h"
+#include "tests/e2e/game_fixture.h"
+#include "tests/harness/play_screen.h"
 
 namespace tesselor::e2e {
 namespace {

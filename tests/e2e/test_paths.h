@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal_session.h"
+#include "tests/harness/terminal_session.h"
 
 namespace tesselor::e2e {
 

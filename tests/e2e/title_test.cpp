@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/timing.h"
-#include "game_fixture.h"
+#include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
 namespace {

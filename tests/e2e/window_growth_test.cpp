@@ -1,7 +1,7 @@
 // A window one row short, as a desktop launch opens it: a terminal emulator is
 // asked once to grow and is put back at the end; one that refuses keeps the
 // notice; the Linux console and the multiplexers are never asked.
-#include "game_fixture.h"
+#include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(WindowGrowthTest, ARefusingWindowKeepsTheNoticeAndIsAskedOnlyOnce) {
   TerminalSession& game = start(shortWindow());
   ASSERT_TRUE(game.waitFor([&] { return noticeShown(game); })) << game.dump();
   game.resize(25, 80);
-  ASSERT_TRUE(game.waitFor([&] { return game.terminal().contains("p r e s e n t s"); })) << game.dump();
+  ASSERT_TRUE(game.waitFor([&] { return game.terminal().contains("p r e s e n t s"); }))
+      << game.dump();
   game.resize(24, 80);
   ASSERT_TRUE(game.waitFor([&] { return noticeShown(game); })) << game.dump();
   game.waitForQuiet(300ms);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
 #include "tests/support/failure_code.h"
 #include "tests/support/memory_file_host.h"
 #include "tests/support/quilt_fixtures.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/host/key_decoder.h"
-#include "fuzz/fuzz_check.h"
+#include "hosts/terminal/key_decoder.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace tesselor::host {
 namespace {

@@ -21,7 +21,7 @@
 #include "console/failure.h"
 #include "console/file_channels.h"
 #include "console/number_reader.h"
-#include "fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tests/support/memory_file_host.h"
 
 namespace tesselor {

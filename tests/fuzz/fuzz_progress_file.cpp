@@ -23,9 +23,9 @@
 #include "console/file_channels.h"
 #include "files/progress_file.h"
 #include "files/saved_game.h"
-#include "fuzz/fuzz_check.h"
 #include "game/flow.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tests/support/memory_file_host.h"
 #include "tests/support/test_console.h"
 

@@ -16,7 +16,7 @@
 #include "console/failure.h"
 #include "console/number_forms.h"
 #include "console/text_screen.h"
-#include "fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace tesselor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/snapshot_keys.h"
 

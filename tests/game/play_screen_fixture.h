@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/console.h"
-#include "game/game_state.h"
+#include "console/console.h"
 #include "game/quilt_display.h"
+#include "rules/game_state.h"
 #include "tests/support/test_console.h"
 
 namespace tesselor::testing {

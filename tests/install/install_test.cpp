@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "game_screens.h"
-#include "terminal_session.h"
+#include "tests/harness/game_screens.h"
+#include "tests/harness/terminal_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace tesselor::e2e {

@@ -1,45 +1,106 @@
-# The layers' include rule, checked over the sources: each layer includes only
-# itself and the layers below it. The libraries enforce the same at link time;
-# this catches what a header alone would slip past the linker.
+# The layers' include rule, checked over every C++ file of the tree: a file
+# includes only from its own folder's layer and from the layers that one uses,
+# as layers.cmake has them. The libraries enforce the same at link time; this
+# catches what a header alone would slip past the linker, and a file in a folder
+# the table does not know. It also checks that the README draws the same layers.
 #   cmake -DSOURCE_DIR=<repository> -P check_layers.cmake
+#   cmake -DSOURCE_DIR=<repository> -DPRINT=ON -P check_layers.cmake   prints the drawing
 
-set(rules
-  # folder or file pattern       allowed project includes (regular expressions)
-  "^console/[^/]+$"              "^console/[^/]+$"
-  "^console/host/"               "^console/"
-  "^game/(board|game_state)\\."  "^console/[^/]+$|^game/(board|game_state)\\.h$"
-  "^files/"                      "^console/[^/]+$|^game/(board|game_state)\\.h$|^files/"
-  "^game/main\\.cpp$"            "^console/|^game/"
-  "^game/"                       "^console/[^/]+$|^game/|^files/"
-  "^tools/"                      "^console/[^/]+$|^game/(board|game_state)\\.h$|^tools/")
+cmake_policy(VERSION 3.25)
+get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
+include(${SOURCE_DIR}/layers.cmake)
 
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/console/*.h ${SOURCE_DIR}/console/*.cpp ${SOURCE_DIR}/game/*.h
-     ${SOURCE_DIR}/game/*.cpp ${SOURCE_DIR}/files/*.h ${SOURCE_DIR}/files/*.cpp
-     ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
-list(FILTER sources EXCLUDE REGEX "^console/web/")
+set(folders "")
+list(LENGTH TESSELOR_LAYERS count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 3)
+  math(EXPR j "${i} + 1")
+  math(EXPR k "${i} + 2")
+  list(GET TESSELOR_LAYERS ${i} folder)
+  list(GET TESSELOR_LAYERS ${j} uses)
+  list(GET TESSELOR_LAYERS ${k} what)
+  string(REPLACE " " ";" uses "${uses}")
+  set(reach ${folder})
+  foreach(used IN LISTS uses)
+    if(NOT used IN_LIST folders)
+      message(FATAL_ERROR "layers.cmake: ${folder} uses ${used}, which is not above it")
+    endif()
+    list(APPEND reach ${reach_${used}})
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  set(reach_${folder} ${reach})
+  set(uses_${folder} ${uses})
+  set(what_${folder} "${what}")
+  list(APPEND folders ${folder})
+endforeach()
+
+# The drawing: the top layer first, each folder with what it holds and what it uses.
+set(drawing "")
+set(reversed ${folders})
+list(REVERSE reversed)
+foreach(folder IN LISTS reversed)
+  string(JOIN ", " uses ${uses_${folder}})
+  if(uses STREQUAL "")
+    set(uses "-")
+  endif()
+  string(LENGTH "${folder}/" width)
+  math(EXPR pad "22 - ${width}")
+  string(REPEAT " " ${pad} gap)
+  string(LENGTH "${what_${folder}}" width)
+  math(EXPR pad "42 - ${width}")
+  string(REPEAT " " ${pad} gap2)
+  string(APPEND drawing "${folder}/${gap}${what_${folder}}${gap2}-> ${uses}\n")
+endforeach()
+if(PRINT)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${drawing}")
+  return()
+endif()
+
+# The layer of a file: the longest folder of the table that holds it.
+function(layer_of path out)
+  set(found "")
+  get_filename_component(dir ${path} DIRECTORY)
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}" n)
+    string(LENGTH "${found}" best)
+    if((dir STREQUAL folder OR dir MATCHES "^${folder}/") AND n GREATER best)
+      set(found ${folder})
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+list(FILTER sources EXCLUDE REGEX "^(build|\\.git)/")
 
 set(broken "")
 foreach(source IN LISTS sources)
-  set(allowed "")
-  list(LENGTH rules count)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET rules ${i} pattern)
-    if(source MATCHES "${pattern}")
-      list(GET rules ${j} allowed)
-      break()
-    endif()
-  endforeach()
+  layer_of(${source} layer)
+  if(layer STREQUAL "")
+    string(APPEND broken "  ${source} is in a folder that layers.cmake does not name\n")
+    continue()
+  endif()
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
-    if(NOT included MATCHES "${allowed}")
-      string(APPEND broken "  ${source} includes ${included}\n")
+    if(NOT EXISTS ${SOURCE_DIR}/${included})
+      string(APPEND broken "  ${source} includes ${included}, which is no file of the tree by that path\n")
+      continue()
+    endif()
+    layer_of(${included} its_layer)
+    if(NOT its_layer IN_LIST reach_${layer})
+      string(APPEND broken "  ${source} (${layer}) includes ${included} (${its_layer})\n")
     endif()
   endforeach()
 endforeach()
+
+# The README shows the drawing indented in its list of notes for developers.
+file(READ ${SOURCE_DIR}/README.md readme)
+string(REGEX REPLACE "([^\n]*\n)" "  \\1" indented "${drawing}")
+string(FIND "${readme}" "${indented}" at)
+if(at EQUAL -1)
+  string(APPEND broken "  README.md does not draw the layers of layers.cmake; this is the drawing:\n${drawing}")
+endif()
 
 if(broken)
   message(FATAL_ERROR "includes against the layers:\n${broken}")

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "console/file_channels.h"
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
-#include "game/console.h"
 #include "tests/support/memory_file_host.h"
 
 namespace tesselor::testing {

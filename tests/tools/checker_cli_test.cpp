@@ -10,7 +10,7 @@
 
 #include "tests/support/command_line_checks.h"
 #include "tests/support/temp_dir.h"
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 
 namespace tesselor::testing {
 namespace {

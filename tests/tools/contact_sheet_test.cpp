@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 
 namespace tesselor::testing {
 namespace {

@@ -1,12 +1,12 @@
 // The series measures: turns and mirrors, cell and cut likeness, close colours.
-#include "likeness_support.h"
+#include "tests/tools/likeness_support.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 
 #include "console/colours.h"
-#include "game/board.h"
+#include "rules/board.h"
 
 namespace tesselor::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tesselor::testing {
 

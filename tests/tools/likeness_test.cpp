@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "likeness_support.h"
+#include "tests/tools/likeness_support.h"
 #include "tools/quilts/quilt_source.h"
 
 namespace tesselor::testing {

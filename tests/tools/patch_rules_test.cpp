@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 
 namespace tesselor {
 void PrintTo(const PatchPosition& at, std::ostream* out) {

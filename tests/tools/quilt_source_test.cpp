@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 #include "tools/quilts/data_file_layout.h"
 
 namespace tesselor::testing {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/colours.h"
-#include "likeness_support.h"
-#include "tool_support.h"
+#include "tests/tools/likeness_support.h"
+#include "tests/tools/tool_support.h"
 #include "tools/quilts/patch_rules.h"
 
 namespace tesselor::testing {

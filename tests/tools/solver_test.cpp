@@ -2,14 +2,14 @@
 // game's deal, is led back to its target by the moves the solver gives, played by
 // the game's move rule, matching on the last move and not before; and boards that
 // no moves can finish are reported as such, not "solved" with a wrong answer.
-#include "tools/solver/solver.h"
+#include "solver/solver.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <stdexcept>
 
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 #include "tools/quilts/patch_rules.h"
 
 namespace tesselor::testing {

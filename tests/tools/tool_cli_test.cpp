@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "tests/support/temp_dir.h"
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 
 namespace tesselor::testing {
 namespace {

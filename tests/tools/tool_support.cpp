@@ -1,5 +1,5 @@
 // Test helpers of the tool tests.
-#include "tool_support.h"
+#include "tests/tools/tool_support.h"
 
 #include <sys/wait.h>
 
@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "console/timing.h"
-#include "game/board.h"
+#include "rules/board.h"
 
 namespace tesselor::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board.h"
+#include "rules/board.h"
 #include "tools/quilts/quilt_source.h"
 
 namespace tesselor::testing {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/colours.h"
-#include "game/game_state.h"
+#include "rules/game_state.h"
 
 namespace tesselor {
 

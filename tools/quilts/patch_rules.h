@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 namespace tesselor {
 

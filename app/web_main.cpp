@@ -1,0 +1,37 @@
+// The program in the browser: the same game flow on the web host's console
+// (canvas, page keys, WebAudio, browser timers, files kept in the browser's
+// storage). The page calls tesselor_run for every game, so "Play again" starts
+// a fresh program with a fresh console.
+#include <emscripten.h>
+
+#include "console/console.h"
+#include "console/file_channels.h"
+#include "console/keyboard.h"
+#include "console/speaker.h"
+#include "console/text_screen.h"
+#include "console/timing.h"
+#include "game/flow.h"
+#include "hosts/web/browser_clock.h"
+#include "hosts/web/browser_file_host.h"
+#include "hosts/web/browser_keys.h"
+#include "hosts/web/canvas_presenter.h"
+#include "hosts/web/web_audio_sink.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
+  using namespace tesselor;
+  TextScreen screen(80);
+  web::CanvasPresenter presenter(screen);
+  web::WebAudioSink sink;
+  web::BrowserClock clock;
+  Speaker speaker(sink, clock, presenter);
+  Pauses pauses(presenter, web::browserSleep);
+  web::BrowserKeys keys(presenter);
+  Keyboard keyboard(keys);
+  RandomSource random;
+  web::BrowserFileHost fileHost;
+  FileChannels files(fileHost);
+  Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
+  const int status = runGame(console);
+  presenter.presentLast();
+  return status;
+}
