@@ -53,6 +53,12 @@ class GameFlow {
   bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
   // The last save this run made, whether on a quit key or on the way out.
   const std::optional<SaveOutcome>& lastSave() const { return lastSave_; }
+  // Saves what leaving now would keep, while the game goes on where it is (a web
+  // page that is hidden may never be shown again): the quilt in play as it
+  // stands, or a new quilt mixed, as its play would start. False when keeping it
+  // takes the game on to another quilt (a quilt done, the congratulations), which
+  // only leaving does. A save that fails is left for the way out to report.
+  bool keepWithoutLeaving();
 
  private:
   Step runStep(Step step);
@@ -64,6 +70,7 @@ class GameFlow {
   Step play();
   Step saveAndExit();
   std::optional<RuntimeFailure> saveQuiltInPlay();
+  void saveWhileGoingOn(const GameState& state);
   Step saveNewQuiltAndLeave();
 
   // The failure mechanism: one route in force, and a flag while it runs.

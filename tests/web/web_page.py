@@ -81,7 +81,7 @@ AUDIO_RECORDER_SCRIPT = """(() => {
 
 # Storage that reads but refuses every write, as a full or blocked disk would.
 FAILING_STORAGE_SCRIPT = """(() => {
-  IDBObjectStore.prototype.put = function () {
+  Storage.prototype.setItem = function () {
     throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
   };
 })();"""
