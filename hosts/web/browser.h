@@ -33,10 +33,17 @@ void tesselor_play_tone(int frequency, double seconds);
 void tesselor_stop_tones();
 
 // The game folder the page chose, kept in the browser's storage. Names are
-// NUL-terminated. A store is complete when it returns: 0, or an errno (ENOSPC when
-// the storage is full, EACCES when the page may not use it) and the file as it was.
+// NUL-terminated. A store is complete when it returns: 0, or one of the page's
+// refusals below, and the file as it was.
+enum PageRefusal {
+  kPageNoSuchFile = 1,
+  kPageStorageFull = 2,
+  kPageNotAllowed = 3,
+  kPageFailed = 4
+};
 double tesselor_file_size(const char* name);  // -1: no such file
-int tesselor_file_read(const char* name, double offset, char* buffer, int size);  // or -errno
+// Bytes read, or minus a refusal.
+int tesselor_file_read(const char* name, double offset, char* buffer, int size);
 int tesselor_file_store(const char* name, const char* bytes, int size);
 int tesselor_file_remove(const char* name);
 // The folder's names, each ended by a NUL, into the buffer; the length they need.

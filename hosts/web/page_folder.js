@@ -9,10 +9,12 @@
 
 const kStorePrefix = "tesselor/";
 const kDataName = "TESLR.DAT";
-const kNoSuchFile = 2; // ENOENT
-const kIoError = 5; // EIO
-const kNotAllowed = 13; // EACCES
-const kStorageFull = 28; // ENOSPC: the game's "Disk full"
+// The refusals the program knows (browser.h), which the game names "File not
+// found", "Disk full", "Permission denied" and "Path/File access error".
+const kNoSuchFile = 1;
+const kStorageFull = 2;
+const kNotAllowed = 3;
+const kIoError = 4;
 
 // The page's localStorage, or null where the page may not use it.
 function pageStorage() {

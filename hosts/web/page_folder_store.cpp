@@ -2,11 +2,32 @@
 #include "hosts/web/page_folder_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "hosts/web/browser.h"
 
 namespace tesselor::web {
+
+namespace {
+
+// The page's refusals as the errors the game names.
+int errorOf(int refusal) {
+  switch (refusal) {
+    case 0:
+      return 0;
+    case kPageNoSuchFile:
+      return ENOENT;
+    case kPageStorageFull:
+      return ENOSPC;
+    case kPageNotAllowed:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
+}  // namespace
 
 std::optional<std::uint64_t> PageFolderStore::size(const std::string& name) {
   const double bytes = tesselor_file_size(name.c_str());
@@ -17,15 +38,16 @@ std::optional<std::uint64_t> PageFolderStore::size(const std::string& name) {
 long PageFolderStore::read(const std::string& name, std::uint64_t offset, char* buffer,
                            std::size_t size) {
   const int most = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
-  return tesselor_file_read(name.c_str(), static_cast<double>(offset), buffer, most);
+  const int got = tesselor_file_read(name.c_str(), static_cast<double>(offset), buffer, most);
+  return got < 0 ? -errorOf(-got) : got;
 }
 
 int PageFolderStore::store(const std::string& name, std::string_view bytes) {
-  return tesselor_file_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  return errorOf(tesselor_file_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }
 
 int PageFolderStore::remove(const std::string& name) {
-  return tesselor_file_remove(name.c_str());
+  return errorOf(tesselor_file_remove(name.c_str()));
 }
 
 std::vector<std::string> PageFolderStore::names() {

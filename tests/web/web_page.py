@@ -105,6 +105,22 @@ return {width: canvas.width, height: canvas.height, centres, corners, rows};
 """
 
 
+SHIPPED_FOLDER = "shipped"
+
+
+def stored_save_numbers(text):
+    """The numbers of a stored TESLR.PPT, or None when there is none."""
+    if text is None:
+        return None
+    return [float(n) for n in text.replace(",", " ").split()]
+
+
+def saved_board(numbers):
+    """The board (12 rows of 12 colours) a save's numbers hold."""
+    board = [int(n) for n in numbers[147:291]]
+    return [board[12 * r:12 * r + 12] for r in range(12)]
+
+
 class Screen:
     """One reading of the canvas: colours by (row, column), 1-based, and the text."""
 
@@ -223,6 +239,18 @@ class Page:
 
     def columns(self):
         return self.script("return TesselorPage.screen.columns")
+
+    def stored(self, name="TESLR.PPT", folder=SHIPPED_FOLDER):
+        """A file of a game folder as the page's storage holds it (None: no such file)."""
+        return self.script("return localStorage.getItem(arguments[0])",
+                           "tesselor/%s/%s" % (folder, name))
+
+    def set_hidden(self, hidden):
+        """The page hidden or shown, as switching tabs or apps does."""
+        self.script("""Object.defineProperty(document, 'visibilityState',
+                         {value: arguments[0] ? 'hidden' : 'visible', configurable: true});
+                       Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});
+                       document.dispatchEvent(new Event('visibilitychange'));""", hidden)
 
     def read(self, columns=40):
         return Screen(self.script(READ_SCREEN_JS, columns), columns)
