@@ -20,23 +20,23 @@ class PageAnnouncer {
     return this.screen.rowText(number).replace(/[^\x20-\x7e]/g, " ").replace(/ +/g, " ").trim();
   }
 
-  // The play screen's status lines (40 columns), or every line of an 80-column
-  // screen (the exit screen, the data file screen).
+  // The play screen's status lines, or every line of a screen that waits for
+  // the player once it is complete (the title, the exit screen, a failure's).
   message() {
     const rows = [];
-    if (this.screen.columns === 40) {
-      const top = this.row(1);
-      if (!/QUILT #/.test(top)) return "";
+    const top = this.row(1);
+    if (/QUILT #/.test(top)) {
       rows.push(top);
       const third = this.row(3);
       if (/MATCH/.test(third)) rows.push(third);
-    } else {
-      for (let r = 1; r <= kRows; r++) {
-        const line = this.row(r);
-        if (line) rows.push(line);
-      }
+      return rows.join(". ");
     }
-    return rows.join(". ");
+    for (let r = 1; r <= kRows; r++) {
+      const line = this.row(r);
+      if (line) rows.push(line);
+    }
+    const whole = rows.join(". ");
+    return /Press any key|TESLR\.DAT/.test(whole) ? whole : "";
   }
 
   update() {
