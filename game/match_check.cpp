@@ -10,7 +10,7 @@ namespace tesselor {
 // here.
 bool checkMatch(TextScreen& screen, const GameState& state) {
   drawOpenPatch(screen, state);
-  return matchesOutsideOpenPatch(state.board, state.target, openPatchOf(state));
+  return matchesOutsideOpenPatch(state.board, state.target, state.openPatch);
 }
 
 }  // namespace tesselor

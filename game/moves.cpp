@@ -59,8 +59,8 @@ constexpr Frame kRightFrame{shifted({0, 1}, {0, 2}), shifted({0, 2}, {0, 3}),
 constexpr std::array<Frame, 4> kFirstFrames{kUpFrame, kDownFrame, kLeftFrame, kRightFrame};
 
 void drawFirstFrame(TextScreen& screen, const GameState& state, const Frame& frame) {
-  const int r = state.openRow;
-  const int c = state.openCol;
+  const int r = state.openPatch.row;
+  const int c = state.openPatch.column;
   for (const FrameCell& cell : frame) {
     const int colour =
         cell.black ? kBlack : state.board.at(r + cell.source.row, c + cell.source.column);
@@ -79,13 +79,13 @@ void blankMessageRows(TextScreen& screen) {
 }  // namespace
 
 void bumpTone(Console& console, const GameState& state) {
-  if (state.soundOn == 1) console.speaker.playTone(kBumpFrequency, kBumpTicks);
+  if (state.soundOn) console.speaker.playTone(kBumpFrequency, kBumpTicks);
 }
 
 // The rule itself is the board's; around it come the bump, the first frame (the
 // patch one cell on) and the second (the patch in the hole, then the new hole).
 bool moveOpenPatch(Console& console, GameState& state, Direction direction) {
-  PatchPosition open = openPatchOf(state);
+  PatchPosition open = state.openPatch;
   if (!neighbourPatch(open, direction)) {
     bumpTone(console, state);
     return false;
@@ -94,8 +94,7 @@ bool moveOpenPatch(Console& console, GameState& state, Direction direction) {
   console.pauses.shortPause();
   slideOpenPatch(state.board, open, direction);
   drawOpenPatch(console.screen, state);  // the old place, now holding the patch
-  state.openRow = open.row;
-  state.openCol = open.column;
+  state.openPatch = open;
   blankMessageRows(console.screen);
   return checkMatch(console.screen, state);
 }

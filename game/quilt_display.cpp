@@ -113,8 +113,8 @@ void drawSparePatch(TextScreen& screen, const SpareColours& spare) {
 
 // Goes round the patch (down, across, up) rather than row by row.
 void drawOpenPatch(TextScreen& screen, const GameState& state) {
-  const int r = state.openRow;
-  const int c = state.openCol;
+  const int r = state.openPatch.row;
+  const int c = state.openPatch.column;
   drawBoardCell(screen, r, c, state.board.at(r, c));
   drawBoardCell(screen, r + 1, c, state.board.at(r + 1, c));
   drawBoardCell(screen, r + 1, c + 1, state.board.at(r + 1, c + 1));

@@ -83,7 +83,7 @@ TEST(CompleteQuilt, MatchPutsTheSpareBackAnnouncesAndScores) {
 }
 
 TEST(CompleteQuilt, MatchBlinksThroughThreeBeepsWithSoundAndNotAtAllWithout) {
-  for (int sound : {1, 0}) {
+  for (bool sound : {true, false}) {
     SCOPED_TRACE(sound);
     Finish f;
     f.state.soundOn = sound;
@@ -119,17 +119,17 @@ TEST(CompleteQuilt, TotalTakesOffTenThousandOnceAboveNineThousandNineHundredNine
 }
 
 TEST(CompleteQuilt, SkipAnnouncesNoMatchWithTheLowToneAndScoresNothing) {
-  for (int sound : {1, 0}) {
+  for (bool sound : {true, false}) {
     SCOPED_TRACE(sound);
     Finish f;
     f.state.soundOn = sound;
-    f.state.skipRequested = 1;
+    f.state.skipRequested = true;
     const ColourGrid boardBefore = f.state.board;
 
     EXPECT_EQ(completeQuilt(f.pc.console, f.state), Step::NextQuilt);
 
     const TextScreen& shown = f.atPrompt();
-    EXPECT_EQ(f.state.skipRequested, 0);
+    EXPECT_FALSE(f.state.skipRequested);
     EXPECT_EQ(rowSlice(shown, 3, 16, 10), " NO MATCH ");
     EXPECT_TRUE(sliceHas(shown, 3, 17, 8, Attribute{4, 0, false}));
     EXPECT_EQ(f.pc.tones, sound ? std::vector<Tone>{toneOf(40, 6)} : std::vector<Tone>{});
@@ -165,7 +165,7 @@ TEST(CompleteQuilt, WithoutEnterTheWaitNeverEnds) {
 }
 
 TEST(CompleteQuilt, ClearsTheQuiltAreaAndLeavesFramesStatusAndPrompt) {
-  for (int skip : {0, 1}) {
+  for (bool skip : {false, true}) {
     SCOPED_TRACE(skip);
     Finish f;
     f.state.skipRequested = skip;
@@ -193,7 +193,7 @@ TEST(CompleteQuilt, ClearsTheQuiltAreaAndLeavesFramesStatusAndPrompt) {
 }
 
 TEST(CompleteQuilt, ResumedQuiltClosesTheSaveAndReopensTheDataFile) {
-  for (int resumed : {0, 1}) {
+  for (bool resumed : {false, true}) {
     SCOPED_TRACE(resumed);
     Finish f;
     f.pc.base.files.files["TESLR.PPT"] = "1 5 0\r\n";
