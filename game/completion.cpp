@@ -35,7 +35,7 @@ constexpr int kInsideBottom = kPictureOriginRow + kGridSize;
 void putSpareBack(TextScreen& screen, GameState& state) {
   drawSparePatch(screen, SpareColours{});
   placePatch(state.board, state.openPatch, state.spareColours);
-  drawOpenPatch(screen, state);
+  drawOpenPatch(screen, state.board, state.openPatch);
 }
 
 void announceGiveUp(Console& console, GameState& state) {

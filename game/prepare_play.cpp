@@ -24,7 +24,7 @@ void preparePlay(Console& console, GameState& state) {
     takeOutSparePatch(state);
   }
   drawSparePatch(console.screen, state.spareColours);
-  drawOpenPatch(console.screen, state);
+  drawOpenPatch(console.screen, state.board, state.openPatch);
 }
 
 }  // namespace tesselor

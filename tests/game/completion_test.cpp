@@ -21,22 +21,17 @@ struct Place {
 TEST(CheckMatch, IgnoresTheOpenPatchWhereverItStands) {
   for (Place open : {Place{1, 1}, Place{11, 11}, Place{5, 7}, Place{11, 1}}) {
     SCOPED_TRACE(std::to_string(open.row) + "," + std::to_string(open.column));
-    PlayConsole pc;
     GameState state = stateInPlay(distinctQuilt(), distinctQuilt(), open.row, open.column);
-    drawBoard(pc.screen, distinctQuilt());  // the hole still shows its old colours
-    EXPECT_TRUE(checkMatch(pc.screen, state));
-    for (auto [dr, dc] : {Place{0, 0}, Place{0, 1}, Place{1, 0}, Place{1, 1}})
-      EXPECT_EQ(boardColourShown(pc.screen, open.row + dr, open.column + dc), 0);
+    EXPECT_TRUE(checkMatch(state));
   }
 }
 
 TEST(CheckMatch, OneDifferingCellOutsideTheOpenPatchIsNoMatch) {
   for (Place differs : {Place{1, 1}, Place{12, 12}, Place{4, 5}, Place{5, 7}, Place{6, 4}}) {
     SCOPED_TRACE(std::to_string(differs.row) + "," + std::to_string(differs.column));
-    PlayConsole pc;
     GameState state = stateInPlay(distinctQuilt(), distinctQuilt(), 5, 5);
     state.board.at(differs.row, differs.column) = 0;
-    EXPECT_FALSE(checkMatch(pc.screen, state));
+    EXPECT_FALSE(checkMatch(state));
   }
 }
 

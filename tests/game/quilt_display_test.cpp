@@ -177,7 +177,7 @@ TEST(OpenPatch, DrawsTheBoardColoursThereGoingRoundThePatch) {
   GameState state;
   state.board = distinctQuilt();
   state.openPatch = {5, 7};
-  drawOpenPatch(pc.screen, state);
+  drawOpenPatch(pc.screen, state.board, state.openPatch);
   for (int row = 1; row <= 12; ++row) {
     for (int column = 1; column <= 12; ++column) {
       const bool inPatch = (row == 5 || row == 6) && (column == 7 || column == 8);
