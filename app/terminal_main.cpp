@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     terminal.dropScreenEcho();
     terminal.finish();
     if (flow.lastSave())
-      std::printf("%s\n", leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+      terminal.sayInShell(leavingNote(*flow.lastSave(), host::shownGameFolder()));
   }
   terminal.finish();
   return status;
