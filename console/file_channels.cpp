@@ -358,4 +358,12 @@ bool FileChannels::moveAsideIfFree(std::string_view name, std::string_view newNa
   return true;
 }
 
+void FileChannels::moveAsideToFirstFree(std::string_view name,
+                                        const std::vector<std::string>& newNames) {
+  for (const std::string& newName : newNames) {
+    if (moveAsideIfFree(name, newName)) return;
+  }
+  raiseFailure(kPathFileAccessError);
+}
+
 }  // namespace tesselor

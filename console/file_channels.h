@@ -58,6 +58,9 @@ class FileChannels {
   // Renames the file `name` stands for to `newName` in the same folder, unless a
   // file of that name is there: false then. True when there is nothing to move.
   bool moveAsideIfFree(std::string_view name, std::string_view newName);
+  // The same under the first of `newNames` that is free; with none free the file
+  // stays where it is and the move fails with 75 (path/file access error).
+  void moveAsideToFirstFree(std::string_view name, const std::vector<std::string>& newNames);
 
  private:
   enum class Mode { kClosed, kInput, kOutput };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/colours.h"
 #include "console/failure.h"
@@ -112,11 +113,11 @@ std::string refusedSaveName(int number) {
   return "TESLR" + std::to_string(number) + ".BAD";
 }
 
-void keepRefusedSave(FileChannels& files) {
-  for (int number = 1; number <= kMostRefusedSaves; ++number) {
-    if (files.moveAsideIfFree(kProgressName, refusedSaveName(number))) return;
-  }
-  raiseFailure(kPathFileAccessError);
+std::vector<std::string> refusedSaveNames() {
+  std::vector<std::string> names;
+  for (int number = 1; number <= kMostRefusedSaves; ++number)
+    names.push_back(refusedSaveName(number));
+  return names;
 }
 
 // Opened, and small enough to be a save; the channel is closed again if not.
@@ -163,7 +164,7 @@ void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave
   try {
     files.openDraftForOutput(kProgressName, kProgressOutput);
     writeLines(files, state);
-    if (keepOldSave) keepRefusedSave(files);
+    if (keepOldSave) files.moveAsideToFirstFree(kProgressName, refusedSaveNames());
     files.commitDraft(kProgressOutput);
   } catch (const RuntimeFailure&) {
     files.discardDraft(kProgressOutput);
