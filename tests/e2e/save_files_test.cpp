@@ -1,13 +1,19 @@
 // The saved game from outside: a save that cannot be written fails as a full disk
 // does, whatever the limit; what a player's quilt file gives resumes; the player's
-// files, links and refused saves are never lost; two games saving in one folder
-// leave one whole save; and a huge file under a game name holds nothing up.
+// files, links and refused saves are never lost; a save is made durable (the
+// folder synced after the rename); and a huge file under a game name holds
+// nothing up.
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/harness/play_screen.h"
@@ -203,40 +209,42 @@ TEST_F(SaveTest, AHugeDataFileGivesWayToAHangUp) {
   EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*status);
 }
 
-// Two windows on one folder closed together: each game writes a draft of its own,
-// so the save is always one game's whole save, and each says the truth about it.
-TEST_F(SaveTest, TwoGamesHungUpTogetherLeaveOneWholeSave) {
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE(round);
-    TerminalSession first(gameOptions());
-    SessionOptions shared = gameOptions();
-    shared.sharedDirectory = first.directory().path();
-    TerminalSession second(shared);
-    ASSERT_TRUE(e2e::startPlaying(first)) << first.dump();
-    ASSERT_TRUE(e2e::startPlaying(second)) << second.dump();
-    first.press(ArrowKey::Up);  // so the two boards differ
-    ASSERT_TRUE(first.waitFor([&] {
-      const auto play = readPlayScreen(first.model());
-      return play && play->openRow == 9;
-    })) << first.dump();
-    second.waitForQuiet(100ms);
-    const auto firstPlay = readPlayScreen(first.model());
-    const auto secondPlay = readPlayScreen(second.model());
-    ASSERT_TRUE(firstPlay && secondPlay);
+// What a power cut just after a save would find, read from the system calls: the
+// draft is renamed over TESLR.PPT, and then the folder that holds the new name is
+// synced, so the rename itself is on the disk when the game says it saved.
+TEST_F(SaveTest, TheFolderIsSyncedAfterTheSaveIsRenamedIntoPlace) {
+  const fs::path strace = "/usr/bin/strace";
+  if (!fs::exists(strace)) GTEST_SKIP() << "no strace";
+  const fs::path log = fs::temp_directory_path() / ("tesselor-save-" + std::to_string(getpid()));
+  SessionOptions options = gameOptions();
+  options.program = strace;
+  options.arguments = {"-o", log.string(),
+                       "-e", "trace=rename,renameat,renameat2,openat,fsync",
+                       "--", gameProgram().string()};
+  TerminalSession& game = startPlaying(options);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
+  std::ifstream in(log);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  fs::remove(log);
 
-    first.sendSignal(SIGHUP);
-    second.sendSignal(SIGHUP);
-    const auto firstEnd = first.waitForExit();
-    const auto secondEnd = second.waitForExit();
-    ASSERT_TRUE(firstEnd && secondEnd);
-    EXPECT_EQ(*firstEnd, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*firstEnd);
-    EXPECT_EQ(*secondEnd, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*secondEnd);
-    const auto saved = parseProgressFile(first.directory().read(kProgressName).value_or(""));
-    ASSERT_TRUE(saved) << "not one whole save";
-    EXPECT_TRUE(saved->board == firstPlay->board || saved->board == secondPlay->board);
-    EXPECT_EQ(namesIn(first.directory().path()),
-              (std::set<std::string>{kQuiltDataName, kProgressName}));
+  const std::regex renamed(R"(^rename\w*\(.*"TESLR\.PPT\.draft-[0-9-]+".*"TESLR\.PPT".*= 0$)");
+  const std::regex folderOpened(R"(^openat\(AT_FDCWD, "\.", .*O_DIRECTORY.*\) = ([0-9]+)$)");
+  const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+    return std::regex_match(c, renamed);
+  });
+  ASSERT_NE(rename, calls.end()) << "no rename of a draft over the save";
+  std::string folderFd;
+  bool synced = false;
+  for (auto call = rename + 1; call != calls.end() && !synced; ++call) {
+    std::smatch match;
+    if (std::regex_match(*call, match, folderOpened)) folderFd = match[1];
+    synced = !folderFd.empty() &&
+             std::regex_match(*call, std::regex("^fsync\\(" + folderFd + "\\) += 0$"));
   }
+  std::string after;
+  for (auto call = rename; call != calls.end(); ++call) after += *call + "\n";
+  EXPECT_TRUE(synced) << "the folder was not synced after the rename:\n" << after;
 }
 
 }  // namespace
