@@ -1,9 +1,11 @@
 // The saved game from outside: a save that cannot be written fails as a full disk
 // does, whatever the limit; what a player's quilt file gives resumes; the player's
-// files, links and refused saves are never lost; a save is made durable (the
+// files, links and refused saves are never lost; drafts of killed games are swept;
+// a save is made durable (the
 // folder synced after the rename); and a huge file under a game name holds
 // nothing up.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/harness/play_screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace tesselor::e2e {
 namespace {
@@ -207,6 +210,51 @@ TEST_F(SaveTest, AHugeDataFileGivesWayToAHangUp) {
   ASSERT_TRUE(status) << "still reading after the hang-up";
   EXPECT_LT(TerminalSession::Clock::now() - start, 1s);
   EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*status);
+}
+
+// A process that has run and been reaped: its pid is gone (until the system
+// hands it out again, far later).
+pid_t goneProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Drafts of games killed mid-save are removed at the next start, but only those:
+// a live game's draft, files that only look like drafts, and links and folders
+// under a draft's name stay.
+TEST_F(SaveTest, DraftsOfGamesThatAreGoneAreSweptAtStart) {
+  const std::string gone = std::to_string(goneProcess());
+  const std::string live = std::to_string(getpid());
+  TempDir folder;
+  fs::copy_file(builtQuiltData(), folder.path() / kQuiltDataName);
+  const std::set<std::string> swept = {"TESLR.PPT.draft-" + gone + "-1",
+                                       "teslr.ppt.draft-" + gone + "-12"};
+  const std::set<std::string> kept = {"TESLR.PPT.draft-" + live + "-1",  // still saving
+                                      "TESLR.PPT.draft-" + gone + "-1x", "TESLR.PPT.draft-" + gone,
+                                      "NOTES.TXT.draft-" + gone + "-1",
+                                      "TESLR.PPT.draft-" + gone + "-2",   // a link
+                                      "TESLR.PPT.draft-" + gone + "-3"};  // a folder
+  for (const std::string& name : swept) folder.write(name, "draft");
+  for (const std::string& name : kept) {
+    if (name.ends_with("-2")) {
+      fs::create_symlink(kQuiltDataName, folder.path() / name);
+    } else if (name.ends_with("-3")) {
+      fs::create_directory(folder.path() / name);
+    } else {
+      folder.write(name, "mine");
+    }
+  }
+  SessionOptions options = gameOptions(false);
+  options.sharedDirectory = folder.path();
+  TerminalSession game(options);
+  ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+  std::set<std::string> expected = kept;
+  expected.insert(kQuiltDataName);
+  EXPECT_EQ(namesIn(folder.path()), expected);
+  EXPECT_EQ(fs::file_size(folder.path() / kQuiltDataName), fs::file_size(builtQuiltData()))
+      << "nothing removed through the link";
 }
 
 // What a power cut just after a save would find, read from the system calls: the
