@@ -1,9 +1,8 @@
 // The saved game from outside: a save that cannot be written fails as a full disk
 // does, whatever the limit; what a player's quilt file gives resumes; the player's
 // files, links and refused saves are never lost; drafts of killed games are swept;
-// a save is made durable (the
-// folder synced after the rename); and a huge file under a game name holds
-// nothing up.
+// a save is made durable (the folder synced after the rename); and a huge file
+// under a game name holds nothing up.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
