@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -186,6 +187,53 @@ TEST_F(SaveTest, SavesTheGameCannotTakeStartANewSeriesAndAreKeptAside) {
     const auto saved = parseProgressFile(game.directory().read(kProgressName).value_or(""));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->quiltNumber, 1);
+  }
+}
+
+// Nothing in a writable folder keeps a quilt from being saved: a TESLR.PPT whose
+// links go round in a loop is set aside like any save the game cannot take, and so
+// is one that finds every low TESLR.BAD number taken.
+TEST_F(SaveTest, ALoopOfLinksOrEveryLowRefusedNameTakenStillLetsTheGameSave) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<void(const fs::path&)> check;
+  } cases[] = {
+      {"TESLR.PPT a loop of links",
+       [](const fs::path& folder) {
+         fs::create_symlink("LOOP.LNK", folder / kProgressName);
+         fs::create_symlink(kProgressName, folder / "LOOP.LNK");
+       },
+       [](const fs::path& folder) {
+         EXPECT_EQ(fs::read_symlink(folder / kRefusedName), "LOOP.LNK") << "the link set aside";
+       }},
+      {"TESLR.BAD to TESLR99.BAD taken",
+       [](const fs::path& folder) {
+         std::ofstream(folder / kProgressName) << "not a save\r\n";
+         std::ofstream(folder / kRefusedName) << "aside 1";
+         for (int n = 2; n <= 99; ++n)
+           std::ofstream(folder / ("TESLR" + std::to_string(n) + ".BAD")) << "aside";
+       },
+       [](const fs::path& folder) {
+         std::ifstream in(folder / "TESLR100.BAD");
+         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save\r\n");
+         std::ifstream first(folder / kRefusedName);
+         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "aside 1");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    fs::copy_file(builtQuiltData(), folder.path() / kQuiltDataName);
+    c.make(folder.path());
+    SessionOptions options = gameOptions(false);
+    options.sharedDirectory = folder.path();
+    TerminalSession game(options);
+    ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+    ASSERT_TRUE(quitAndLeave(game)) << game.dump();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / kProgressName)));
+    EXPECT_TRUE(parseProgressFile(folder.read(kProgressName).value_or(""))) << "not saved";
+    c.check(folder.path());
   }
 }
 
