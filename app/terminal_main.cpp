@@ -16,8 +16,10 @@
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
+#include "files/progress_file.h"
 #include "game/flow.h"
 #include "game/leaving_note.h"
+#include "hosts/posix/draft_sweep.h"
 #include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
 #include "hosts/terminal/game_folder.h"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
     return kExitFolderTaken;
   }
+  sweepDeadDrafts(kProgressName);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
     return kExitUnknownTerminal;
