@@ -207,7 +207,10 @@ void HostTerminal::present() {
 // all that is left once it ends; a suspend or resize meanwhile draws it afresh.
 void HostTerminal::presentFrame() {
   std::string frame = std::exchange(pendingOutput_, {});
-  renderer_->render(std::exchange(restartNeeded_, false) | takeResize(), frame);
+  // Both are taken, whichever is set: a pending resize is this frame's to draw.
+  const bool restart = std::exchange(restartNeeded_, false);
+  const bool resized = takeResize();
+  renderer_->render(restart || resized, frame);
   finishPause();
   if (restartNeeded_ || takeResize()) {
     restartNeeded_ = false;
