@@ -285,11 +285,21 @@ void HostTerminal::finishPause() {
   pauseEnd_.reset();
 }
 
+// A game that ends on a screen without waiting for a key (the data-file screen)
+// still shows it as every other screen is shown, before the shell's returns.
+// No pause is finished and nothing throws: this runs on the way out.
+void HostTerminal::drawLastScreen() {
+  std::string frame = std::exchange(pendingOutput_, {});
+  renderer_->render(std::exchange(restartNeeded_, false), frame);
+  if (!frame.empty()) writeAll(STDOUT_FILENO, frame);
+}
+
 void HostTerminal::finish() {
   if (finished_) return;
   finished_ = true;
   disarmCrashRestore();
   if (renderer_) {
+    if (echoScreen_) drawLastScreen();
     leaveFullScreen();
     renderer_.reset();
     writeAll(STDOUT_FILENO, growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
