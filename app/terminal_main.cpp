@@ -49,7 +49,8 @@ constexpr const char* kUsage =
 int answerArguments(int argc, char** argv) {
   std::ostringstream out, err;
   const std::span<char* const> arguments{argv + 1, static_cast<std::size_t>(argc - 1)};
-  const int status = tesselor::answerCommandLine(arguments, kUsage, out, err).value_or(0);
+  const int status =
+      tesselor::answerCommandLine("tesselor", arguments, kUsage, out, err).value_or(0);
   std::fputs(out.str().c_str(), stdout);
   std::fputs(err.str().c_str(), stderr);
   // An answer lost on the way (a full disk) must not pass for one given.
