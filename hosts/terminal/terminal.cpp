@@ -288,7 +288,7 @@ void HostTerminal::finishPause() {
 void HostTerminal::drawLastScreen() {
   std::string frame = std::exchange(pendingOutput_, {});
   renderer_->render(std::exchange(restartNeeded_, false), frame);
-  if (!frame.empty()) writeAll(STDOUT_FILENO, frame);
+  if (!frame.empty()) output_->writeLast(frame);
 }
 
 void HostTerminal::finish() {
