@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
-#include <vector>
 
 #include "console/colours.h"
 #include "console/failure.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMaxQuiltNumber = 50;
 constexpr int kMaxColour = kColourCount + kBlink - 1;  // 16-31: the colours 0-15, blinking
-constexpr int kMostRefusedSaves = 99;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 constexpr std::size_t kPointsAt = 1;
@@ -113,11 +112,8 @@ std::string refusedSaveName(int number) {
   return "TESLR" + std::to_string(number) + ".BAD";
 }
 
-std::vector<std::string> refusedSaveNames() {
-  std::vector<std::string> names;
-  for (int number = 1; number <= kMostRefusedSaves; ++number)
-    names.push_back(refusedSaveName(number));
-  return names;
+void keepRefusedSave(FileChannels& files) {
+  files.moveAsideToFirstFree(kProgressName, std::numeric_limits<int>::max() - 1, refusedSaveName);
 }
 
 // Opened, and small enough to be a save; the channel is closed again if not.
@@ -162,9 +158,13 @@ std::optional<SavedGame> readSavedGame(FileChannels& files) {
 
 void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave) {
   try {
+    // A save whose links lead nowhere is set aside first: no draft can be made
+    // beside a file that cannot be found.
+    const bool setAsideFirst = !files.resolves(kProgressName);
+    if (setAsideFirst) keepRefusedSave(files);
     files.openDraftForOutput(kProgressName, kProgressOutput);
     writeLines(files, state);
-    if (keepOldSave) files.moveAsideToFirstFree(kProgressName, refusedSaveNames());
+    if (keepOldSave && !setAsideFirst) keepRefusedSave(files);
     files.commitDraft(kProgressOutput);
   } catch (const RuntimeFailure&) {
     files.discardDraft(kProgressOutput);

@@ -516,13 +516,14 @@ TEST_F(FileChannelsTest, MovingAsideNeverReplacesAFile) {
 
 TEST_F(FileChannelsTest, MovingAsideTakesTheFirstFreeNameOrFailsWithNoneFree) {
   host.files = {{"TESLR.PPT", "refused"}, {"A", "a"}, {"C", "c"}};
-  channels.moveAsideToFirstFree("TESLR.PPT", {"A", "B", "C"});
+  const auto letter = [](int number) {
+    return std::string(1, static_cast<char>('A' + number - 1));
+  };
+  channels.moveAsideToFirstFree("TESLR.PPT", 3, letter);
   EXPECT_EQ(host.files,
             (std::map<std::string, std::string>{{"A", "a"}, {"B", "refused"}, {"C", "c"}}));
   host.files = {{"TESLR.PPT", "refused"}, {"A", "a"}, {"B", "b"}};
-  EXPECT_EQ(failureCode([&] {
-              channels.moveAsideToFirstFree("TESLR.PPT", {"A", "B"});
-            }),
+  EXPECT_EQ(failureCode([&] { channels.moveAsideToFirstFree("TESLR.PPT", 2, letter); }),
             kPathFileAccessError);
   EXPECT_EQ(host.files,
             (std::map<std::string, std::string>{{"TESLR.PPT", "refused"}, {"A", "a"}, {"B", "b"}}));

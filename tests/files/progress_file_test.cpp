@@ -357,16 +357,6 @@ TEST_F(ProgressFileTest, ARefusedSaveIsKeptAsideBeforeTheNewOneGoesInItsPlace) {
   full.failWritesAfter(kDraft, 10);
   EXPECT_EQ(failureCode([&] { writeProgress(channels, state, true); }), kDiskFull);
   EXPECT_EQ(full.files, (std::map<std::string, std::string>{{"TESLR.PPT", "refused"}}));
-  // With every name aside taken, the save fails and the refused one stays.
-  MemoryFileHost taken;
-  FileChannels takenChannels{taken};
-  taken.files["TESLR.PPT"] = "refused";
-  taken.files["TESLR.BAD"] = "1";
-  for (int number = 2; number <= 99; ++number)
-    taken.files["TESLR" + std::to_string(number) + ".BAD"] = std::to_string(number);
-  const auto before = taken.files;
-  EXPECT_EQ(failureCode([&] { writeProgress(takenChannels, state, true); }), kPathFileAccessError);
-  EXPECT_EQ(taken.files, before) << "nothing moved, no draft left";
 }
 
 }  // namespace
