@@ -27,6 +27,6 @@ set(TESSELOR_LAYERS
   "tests/hosts/web"      "hosts/web"                                     "unit tests"
   "tests/tools"          "tests/support tools/contact_sheet solver"      "unit tests"
   "tests/fuzz"           "tests/support game hosts/terminal tools/quilts" "the fuzzers"
-  "tests/e2e"            "tests/harness solver"                          "the real binary, played from outside"
+  "tests/e2e"            "tests/harness solver tools/quilts"             "the real binary, played from outside"
   "tests/install"        "tests/harness"                                 "the installed game"
   "bench"                "tests/harness"                                 "whole-process benchmarks")
