@@ -1,7 +1,8 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
 // The game takes no arguments but --help and --version, which it answers
-// before the terminal is touched.
+// before the terminal is touched; a second game in the same folder is refused
+// before it too.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,11 @@
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
+#include "files/progress_file.h"
 #include "game/flow.h"
 #include "game/leaving_note.h"
+#include "hosts/posix/draft_sweep.h"
+#include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
 #include "hosts/terminal/game_folder.h"
 #include "hosts/terminal/sdl_tone_sink.h"
@@ -28,6 +32,8 @@
 namespace {
 
 constexpr int kExitAnswerLost = 1;
+constexpr int kExitFolderTaken = 1;
+constexpr const char* kFolderTaken = "tesselor: a game is already running in ";
 
 constexpr const char* kUsage =
     "Usage: tesselor [--help | --version]\n"
@@ -43,7 +49,8 @@ constexpr const char* kUsage =
 int answerArguments(int argc, char** argv) {
   std::ostringstream out, err;
   const std::span<char* const> arguments{argv + 1, static_cast<std::size_t>(argc - 1)};
-  const int status = tesselor::answerCommandLine(arguments, kUsage, out, err).value_or(0);
+  const int status =
+      tesselor::answerCommandLine("tesselor", arguments, kUsage, out, err).value_or(0);
   std::fputs(out.str().c_str(), stdout);
   std::fputs(err.str().c_str(), stderr);
   // An answer lost on the way (a full disk) must not pass for one given.
@@ -60,6 +67,13 @@ int main(int argc, char** argv) {
   using namespace tesselor;
   host::openMissingStandardDescriptors();
   if (argc > 1) return answerArguments(argc, argv);
+  // Held until the process ends: one game at a time in a folder.
+  const FolderLock lock;
+  if (lock.outcome() == FolderLock::Outcome::kTaken) {
+    std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
+    return kExitFolderTaken;
+  }
+  sweepDeadDrafts(kProgressName);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
     return kExitUnknownTerminal;
@@ -89,7 +103,7 @@ int main(int argc, char** argv) {
     terminal.dropScreenEcho();
     terminal.finish();
     if (flow.lastSave())
-      std::printf("%s\n", leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+      terminal.sayInShell(leavingNote(*flow.lastSave(), host::shownGameFolder()));
   }
   terminal.finish();
   return status;
