@@ -91,6 +91,11 @@ Step GameFlow::nextQuilt() {
     state_.openCol = kNewOpenCol;
     mixBoard(console_, state_);
   }
+  if (resumed) {
+    aids_.resumeQuilt(console_, state_.quiltNumber);
+  } else {
+    aids_.startQuilt();
+  }
   if (leaving_) return saveNewQuiltAndLeave();
   if (!resumed) keepOnLeaving_ = KeepOnLeaving::NewQuilt;
   preparePlay(console_, state_);
@@ -117,11 +122,14 @@ void GameFlow::loadTarget(bool resumed) {
 
 Step GameFlow::play() {
   keepOnLeaving_ = KeepOnLeaving::QuiltInPlay;
-  MoveLoopEnd end = runMoveLoop(console_, state_);
+  MoveLoopEnd end = runMoveLoop(console_, state_, &aids_);
   if (end == MoveLoopEnd::Quit) {
     keepOnLeaving_ = KeepOnLeaving::Nothing;
     return Step::SaveAndExit;
   }
+  // Recorded at the match, before the announcement: the record stands even if the
+  // player leaves at the prompt.
+  if (state_.skipRequested == 0) aids_.recordFinish(console_, state_.quiltNumber);
   // Scored from here on: leaving now keeps the next quilt with the new total.
   keepOnLeaving_ = KeepOnLeaving::NextQuilt;
   Step next = completeQuilt(console_, state_);
