@@ -28,6 +28,9 @@ struct CellLook {
 // 256 colours, unless it blinks (a background cannot). Otherwise, and for a
 // blinking block, it is the block glyph in the foreground colour. A character in
 // a double-width cell is followed by a blank in the same colours.
-CellLook cellLook(const Cell& cell, ColourDepth depth);
+// With marks, a steady block is its colour's mark instead: the letter (twice in a
+// double-width cell) in the mark's colour on the block's colour, or on an
+// 8-colour terminal on the dark half of it.
+CellLook cellLook(const Cell& cell, ColourDepth depth, bool marks = false);
 
 }  // namespace tesselor::host
