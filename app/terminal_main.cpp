@@ -1,7 +1,8 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
 // Its arguments (--help, --version, the aids, --records) are answered before
-// the terminal is touched.
+// the terminal is touched; a second game in the same folder is refused before
+// it too.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "game/game_arguments.h"
 #include "game/leaving_note.h"
 #include "game/records_table.h"
+#include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
 #include "hosts/terminal/game_folder.h"
 #include "hosts/terminal/sdl_tone_sink.h"
@@ -33,6 +35,8 @@ namespace {
 
 constexpr int kExitAnswerLost = 1;
 constexpr int kExitRecordsDamaged = 1;
+constexpr int kExitFolderTaken = 1;
+constexpr const char* kFolderTaken = "tesselor: a game is already running in ";
 // The aids' file is read and written on the second channel, before the game runs.
 constexpr int kOptionsChannel = 2;
 
@@ -106,8 +110,18 @@ int main(int argc, char** argv) {
   if (!gameArguments) return answerArguments(arguments);
   PosixFileHost fileHost;
   FileChannels files(fileHost);
+  // The records only read a folder, so they are printed beside a game running there.
+  if (gameArguments->records) {
+    chooseAids(files, *gameArguments);
+    return printRecords(files);
+  }
+  // Held until the process ends: one game at a time in a folder.
+  const FolderLock lock;
+  if (lock.outcome() == FolderLock::Outcome::kTaken) {
+    std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
+    return kExitFolderTaken;
+  }
   const AidOptions aids = chooseAids(files, *gameArguments);
-  if (gameArguments->records) return printRecords(files);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
     return kExitUnknownTerminal;
@@ -136,7 +150,7 @@ int main(int argc, char** argv) {
     terminal.dropScreenEcho();
     terminal.finish();
     if (flow.lastSave())
-      std::printf("%s\n", leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+      terminal.sayInShell(leavingNote(*flow.lastSave(), host::shownGameFolder()));
   }
   terminal.finish();
   return status;

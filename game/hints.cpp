@@ -10,7 +10,7 @@ namespace tesselor {
 
 // Walks the plan on from where it stood until it reaches the board in play.
 bool HintPlan::follows(const GameState& state) {
-  const PatchPosition open = openPatchOf(state);
+  const PatchPosition open = state.openPatch;
   while (next_ < moves_.size()) {
     if (open_ == open && board_ == state.board) return true;
     slideOpenPatch(board_, open_, moves_[next_]);
@@ -21,19 +21,19 @@ bool HintPlan::follows(const GameState& state) {
 
 std::optional<Direction> HintPlan::next(const GameState& state) {
   if (!follows(state)) {
-    auto moves =
-        solveBoard(state.target, state.board, state.openRow, state.openCol, state.spareColours);
+    auto moves = solveBoard(state.target, state.board, state.openPatch.row, state.openPatch.column,
+                            state.spareColours);
     moves_ = moves ? std::move(*moves) : std::vector<Direction>{};
     next_ = 0;
     board_ = state.board;
-    open_ = openPatchOf(state);
+    open_ = state.openPatch;
     if (moves_.empty()) return std::nullopt;
   }
   return moves_[next_];
 }
 
 void showHint(Console& console, const GameState& state, Direction direction) {
-  const std::optional<PatchPosition> patch = neighbourPatch(openPatchOf(state), direction);
+  const std::optional<PatchPosition> patch = neighbourPatch(state.openPatch, direction);
   if (!patch) return;
   auto drawPatch = [&](bool blinking) {
     for (int row = patch->row; row <= patch->row + 1; ++row) {

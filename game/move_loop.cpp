@@ -47,9 +47,9 @@ void giveHint(Console& console, const GameState& state, PlayAids& aids) {
 }
 
 bool movePatch(Console& console, GameState& state, Direction direction, PlayAids* aids) {
-  const PatchPosition before = openPatchOf(state);
+  const PatchPosition before = state.openPatch;
   const bool match = moveOpenPatch(console, state, direction);
-  if (aids != nullptr && openPatchOf(state) != before) aids->countMove(console.clock());
+  if (aids != nullptr && state.openPatch != before) aids->countMove(console.clock());
   return match;
 }
 
@@ -65,22 +65,22 @@ MoveLoopEnd runMoveLoop(Console& console, GameState& state, PlayAids* aids) {
     } else if (isQuitKey(key)) {
       return MoveLoopEnd::Quit;
     } else if (key == ">") {
-      state.skipRequested = 1;
+      state.skipRequested = true;
       return MoveLoopEnd::Complete;
     } else if (key == "S" || key == "s") {
       toggleSound(console.screen, state);
     } else if (isHintKey(key, aids)) {
       giveHint(console, state, *aids);
-    } else if (state.soundOn == 1) {
+    } else if (state.soundOn) {
       console.speaker.playTone(kUnknownKeyFrequency, kUnknownKeyTicks);
     }
   }
 }
 
 void toggleSound(TextScreen& screen, GameState& state) {
-  state.soundOn = state.soundOn == 1 ? 0 : 1;
+  state.soundOn = !state.soundOn;
   screen.locate(kNoticeRow, kNoticeColumn);
-  if (state.soundOn == 0) {
+  if (!state.soundOn) {
     screen.setColours(kLightGrey, kBlack);
     screen.printText(kSoundOffNotice, false);
   } else {

@@ -10,7 +10,7 @@
 namespace tesselor {
 
 // Reads keys until a quit key (Quit), or a match after a move or the skip key
-// (Complete; the skip key sets skipRequested to 1). Waits for keys without spinning.
+// (Complete; the skip key sets skipRequested). Waits for keys without spinning.
 // With aids, the moves and hints are counted, and H shows a hint when hints are on;
 // without, H is a key like any other.
 MoveLoopEnd runMoveLoop(Console& console, GameState& state, PlayAids* aids = nullptr);

@@ -137,12 +137,13 @@ TEST_F(AidsTest, WithMarksEveryColourShowsItsMarkOnTargetBoardAndSpare) {
     EXPECT_EQ(target.size(), 16u);
     EXPECT_EQ(board.size(), 16u);  // the hole is black, marked like any black
     EXPECT_EQ(spare.size(), 4u);
-    // Both columns of a wide cell carry the letter.
+    // A wide cell is the letter and a blank on the same colour.
     if (columns == 80) {
       const int row = model.terminalRow(kTargetTop);
       const int column = model.terminalColumn(kTargetLeft);
-      EXPECT_EQ(game.terminal().cell(row, column).character,
-                game.terminal().cell(row, column + 1).character);
+      const TerminalCell second = game.terminal().cell(row, column + 1);
+      EXPECT_EQ(second.character, U' ');
+      EXPECT_EQ(second.background, game.terminal().cell(row, column).background);
     }
   }
 }

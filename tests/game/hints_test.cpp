@@ -22,10 +22,9 @@ const std::string kRightKey = extendedKey(kScanRight);
 // The finished quilt with its hole at (11, 1), then walked away from home.
 GameState mixedByMoves(const std::vector<Direction>& walk) {
   GameState state = stateInPlay(distinctQuilt(), distinctQuilt(), 11, 1);
-  PatchPosition open = openPatchOf(state);
+  PatchPosition open = state.openPatch;
   for (Direction direction : walk) slideOpenPatch(state.board, open, direction);
-  state.openRow = open.row;
-  state.openCol = open.column;
+  state.openPatch = open;
   return state;
 }
 
@@ -34,8 +33,8 @@ const std::vector<Direction> kWalk{Direction::Up,    Direction::Right, Direction
                                    Direction::Right, Direction::Up,    Direction::Up};
 
 Direction solversFirstMove(const GameState& state) {
-  auto moves =
-      solveBoard(state.target, state.board, state.openRow, state.openCol, state.spareColours);
+  auto moves = solveBoard(state.target, state.board, state.openPatch.row, state.openPatch.column,
+                          state.spareColours);
   EXPECT_TRUE(moves && !moves->empty());
   return moves->front();
 }
@@ -50,7 +49,7 @@ TEST(Hint, BlinksThePatchTheSolversNextMoveSlidesForAboutASecond) {
   showInPlay(pc.screen, state);
   const TextScreen shownBefore = pc.screen;
   const GameState before = state;
-  const PatchPosition patch = *neighbourPatch(openPatchOf(state), solversFirstMove(state));
+  const PatchPosition patch = *neighbourPatch(state.openPatch, solversFirstMove(state));
   PlayAids aids(true);
   pc.keys.type("H");
   pc.keys.type("q");
@@ -72,7 +71,7 @@ TEST(Hint, BlinksThePatchTheSolversNextMoveSlidesForAboutASecond) {
   // Then steady again, nothing moved, no tone, and the hint counted.
   expectSameScreen(pc.screen, shownBefore);
   EXPECT_EQ(state.board, before.board);
-  EXPECT_EQ(openPatchOf(state), openPatchOf(before));
+  EXPECT_EQ(state.openPatch, before.openPatch);
   EXPECT_TRUE(pc.tones.empty());
   EXPECT_EQ(aids.tally().hints, 1);
 }
@@ -104,21 +103,20 @@ TEST(Hint, FollowingTheHintsFinishesTheQuilt) {
     SCOPED_TRACE(strayHalfway);
     PlayConsole pc;
     GameState state = mixedByMoves(kWalk);
-    const std::size_t planned =
-        solveBoard(state.target, state.board, state.openRow, state.openCol, state.spareColours)
-            ->size();
+    const std::size_t planned = solveBoard(state.target, state.board, state.openPatch.row,
+                                           state.openPatch.column, state.spareColours)
+                                    ->size();
     HintPlan plan;
     bool matched = false;
     std::size_t moves = 0;
     for (; moves < 4 * planned && !matched; ++moves) {
       std::optional<Direction> hint = plan.next(state);
       ASSERT_TRUE(hint.has_value());
-      PatchPosition open = openPatchOf(state);
+      PatchPosition open = state.openPatch;
       const bool stray = strayHalfway && moves == planned / 2;
       if (stray) hint = *hint == Direction::Up ? Direction::Down : Direction::Up;
       if (!slideOpenPatch(state.board, open, *hint)) continue;
-      state.openRow = open.row;
-      state.openCol = open.column;
+      state.openPatch = open;
       matched = matchesOutsideOpenPatch(state.board, state.target, open);
     }
     EXPECT_TRUE(matched);

@@ -136,19 +136,19 @@ TEST(ColourMarks, TheTerminalDrawsEachColoursMarkOnItself) {
     const Cell block{kBlockCode,
                      Attribute{static_cast<std::uint8_t>(colour % 16), 0, colour >= 16}};
     const ColourMark mark = colourMark(colour);
-    const CellLook look = cellLook(block, ColourDepth::k256, true);
+    const ShownCell look = cellLook(block, ColourDepth::k256, true);
     if (colour >= 16) {
       // A blinking block (a hint) blinks whole, as it does without marks.
       EXPECT_EQ(look, cellLook(block, ColourDepth::k256, false));
       continue;
     }
-    EXPECT_EQ(look.left, static_cast<wchar_t>(mark.letter));
-    EXPECT_EQ(look.right, look.left);
-    EXPECT_EQ(look.foreground, kPcTo256[mark.foreground]);
-    EXPECT_EQ(look.background, kPcTo256[colour]);
+    EXPECT_EQ(look, shownGlyph(static_cast<char32_t>(mark.letter), kPcTo256[mark.foreground],
+                               kPcTo256[colour], false, false));
+    // Two columns wide: the letter, then a blank on the same colour.
+    EXPECT_EQ(secondColumn(look), shownBlank(kPcTo256[colour]));
     // On 8 colours the bright half keeps its letter on the dark half's colour.
-    const CellLook eight = cellLook(block, ColourDepth::k8, true);
-    EXPECT_EQ(eight.left, static_cast<wchar_t>(mark.letter));
+    const ShownCell eight = cellLook(block, ColourDepth::k8, true);
+    EXPECT_EQ(eight.glyph, static_cast<char32_t>(mark.letter));
     EXPECT_EQ(eight.background, kPcToAnsi[colour & 7]);
   }
   // Text is never marked.
