@@ -17,11 +17,13 @@
 #include "console/text_screen.h"
 #include "console/timing.h"
 #include "files/aid_options.h"
+#include "files/progress_file.h"
 #include "files/records_file.h"
 #include "game/flow.h"
 #include "game/game_arguments.h"
 #include "game/leaving_note.h"
 #include "game/records_table.h"
+#include "hosts/posix/draft_sweep.h"
 #include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
 #include "hosts/terminal/game_folder.h"
@@ -72,7 +74,8 @@ int printAnswer(const std::string& out, const std::string& err, int status) {
 // without arguments a good part of a megabyte of memory.
 int answerArguments(std::span<char* const> arguments) {
   std::ostringstream out, err;
-  const int status = tesselor::answerCommandLine(arguments, kUsage, out, err).value_or(0);
+  const int status =
+      tesselor::answerCommandLine("tesselor", arguments, kUsage, out, err).value_or(0);
   return printAnswer(out.str(), err.str(), status);
 }
 
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
     return kExitFolderTaken;
   }
+  for (std::string_view name : {kProgressName, kRecordsName, kOptionsName}) sweepDeadDrafts(name);
   const AidOptions aids = chooseAids(files, *gameArguments);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
