@@ -319,14 +319,23 @@ function startPage() {
   canvas.focus();
 }
 
+// The shipped quilts are fetched while the program loads, and the first game
+// starts once both are there. An earlier page's save is taken meanwhile: the
+// game reads its save only after the title, by which time it is in the folder.
+const shippedLoad = fetch(kDataName).then((r) => (r.ok ? r.arrayBuffer() : new ArrayBuffer(0)))
+  .catch(() => new ArrayBuffer(0));
+importOldSave(TesselorPage.storage).then((imported) => {
+  const folder = TesselorPage.folder;
+  if (imported && folder && folder.name === kShippedFolder && folder.size("TESLR.PPT") < 0) {
+    folder.files.set("TESLR.PPT", imported);
+  }
+});
+
 var Module = {
   onRuntimeInitialized: function () {
-    const page = TesselorPage;
-    const data = fetch(kDataName).then((r) => (r.ok ? r.arrayBuffer() : new ArrayBuffer(0)))
-      .catch(() => new ArrayBuffer(0));
-    Promise.all([data, importOldSave(page.storage)]).then(([buffer]) => {
-      page.shippedQuilts = new Uint8Array(buffer);
-      page.ready = true;
+    shippedLoad.then((buffer) => {
+      TesselorPage.shippedQuilts = new Uint8Array(buffer);
+      TesselorPage.ready = true;
       beginGame();
     });
   },

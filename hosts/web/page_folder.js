@@ -121,7 +121,8 @@ class PageFolder {
 
 // The save of the page's earlier versions, which kept the game folder in
 // IndexedDB: taken into the shipped quilts' folder once, unless a save is there
-// already. A storage that never answers holds the start back only so long.
+// already. Resolves with the bytes taken (or null); a storage that never
+// answers is given up on after a while.
 const kOldDatabase = "/tesselor";
 const kOldStore = "FILE_DATA";
 const kOldSave = "/tesselor/TESLR.PPT";
@@ -130,23 +131,27 @@ const kImportWaitMs = 1500;
 
 function importOldSave(storage) {
   return new Promise((resolve) => {
-    if (!storage || typeof indexedDB === "undefined") return resolve();
+    if (!storage || typeof indexedDB === "undefined") return resolve(null);
     try {
-      if (storage.getItem(kImportedKey) !== null) return resolve();
+      if (storage.getItem(kImportedKey) !== null) return resolve(null);
     } catch (error) {
-      return resolve();
+      return resolve(null);
     }
-    const timer = setTimeout(resolve, kImportWaitMs);
+    const timer = setTimeout(() => resolve(null), kImportWaitMs);
     const done = (contents) => {
       clearTimeout(timer);
+      let taken = null;
       try {
         const key = kStorePrefix + "shipped/TESLR.PPT";
-        if (contents && storage.getItem(key) === null) storage.setItem(key, bytesToText(contents));
+        if (contents && storage.getItem(key) === null) {
+          storage.setItem(key, bytesToText(contents));
+          taken = contents;
+        }
         storage.setItem(kImportedKey, "1");
       } catch (error) {
         // Not taken: tried again next time.
       }
-      resolve();
+      resolve(taken);
     };
     let request;
     try {

@@ -20,7 +20,9 @@ function watchForUpdates() {
     reloading = true;
     location.reload();
   });
-  workers.register("sw.js").then((registration) => {
+  // Once the page has loaded: a first visit's worker fetches the whole build, and
+  // need not do it while the page itself loads.
+  const register = () => workers.register("sw.js").then((registration) => {
     const waiting = () => {
       if (registration.waiting && workers.controller) showUpdate(registration.waiting);
     };
@@ -32,4 +34,6 @@ function watchForUpdates() {
   }).catch(() => {
     // No worker: the page plays on from the network.
   });
+  if (document.readyState === "complete") register();
+  else window.addEventListener("load", register);
 }
