@@ -1,6 +1,14 @@
 // tesselor-solve: reads a board in the progress-file layout and prints the moves
 // that finish it, one letter per move (U, D, L, R: the arrow keys to press).
-#include <fstream>
+// The board comes from a regular file, or from standard input when FILE is "-",
+// and no more than a save could hold is read: a device, a folder, a FIFO or a
+// file far too big is refused with one line and exit status 2.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -12,7 +20,9 @@ namespace {
 
 constexpr int kNumberCount = 297;  // number, points, total, target, board, open patch, spare
 constexpr int kHeaderCount = 3;
-constexpr const char* kUsage = "usage: tesselor-solve FILE\n";
+constexpr const char* kUsage = "usage: tesselor-solve FILE (- for standard input)\n";
+// A save is about 1.1 KiB; anything bigger than this is not one.
+constexpr std::size_t kLargestInput = 64 * 1024;
 constexpr const char* kUnsolvable = "unsolvable";
 
 char letterFor(tesselor::Direction direction) {
@@ -29,9 +39,52 @@ char letterFor(tesselor::Direction direction) {
   return '?';
 }
 
+// Opened without waiting (a FIFO would otherwise hang the open), and kept only
+// when it is a regular file.
+int openRegularFile(const char* path, std::string& error) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    error = std::string("cannot open: ") + std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a regular file";
+  } else if (fcntl(fd, F_SETFL, 0) == 0) {
+    return fd;
+  } else {
+    error = std::string("cannot read: ") + std::strerror(errno);
+  }
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// All of the input up to one byte past kLargestInput.
+bool readBounded(int fd, std::string& text, std::string& error) {
+  char buffer[4096];
+  while (text.size() <= kLargestInput) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  error = "larger than " + std::to_string(kLargestInput / 1024) + " KiB: not a saved board";
+  return false;
+}
+
+bool readInput(const char* path, std::string& text, std::string& error) {
+  const bool standardInput = std::strcmp(path, "-") == 0;
+  const int fd = standardInput ? STDIN_FILENO : openRegularFile(path, error);
+  if (fd < 0) return false;
+  const bool read = readBounded(fd, text, error);
+  if (!standardInput) close(fd);
+  return read;
+}
+
 // Numbers separated by blanks, commas and line ends, as the game writes them.
-bool readNumbers(std::istream& in, std::vector<int>& numbers, std::string& error) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool readNumbers(std::string text, std::vector<int>& numbers, std::string& error) {
   for (char& c : text)
     if (c == ',' || c == '\r') c = ' ';
   std::istringstream items(text);
@@ -69,14 +122,10 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "tesselor-solve: cannot open " << argv[1] << "\n";
-    return 2;
-  }
+  std::string text;
   std::vector<int> numbers;
   std::string error;
-  if (!readNumbers(in, numbers, error)) {
+  if (!readInput(argv[1], text, error) || !readNumbers(std::move(text), numbers, error)) {
     std::cerr << "tesselor-solve: " << argv[1] << ": " << error << "\n";
     return 2;
   }
