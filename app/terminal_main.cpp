@@ -1,6 +1,7 @@
 // The program: the real console (terminal, audio, clock, files in the current
-// directory) wired to the game flow. The terminal is restored on every way out.
-// The game takes no arguments but --help and --version, which it answers
+// directory) wired to the game flow. Started as the installed command it first
+// goes to the player's game folder and brings its shipped files up to date. The terminal is
+// restored on every way out. The game takes no arguments but --help and --version, which it answers
 // before the terminal is touched; a second game in the same folder is refused
 // before it too.
 #include <cerrno>
@@ -19,6 +20,8 @@
 #include "files/progress_file.h"
 #include "game/flow.h"
 #include "game/leaving_note.h"
+#include "hosts/launcher/installed_command.h"
+#include "hosts/launcher/shipped_copies.h"
 #include "hosts/posix/draft_sweep.h"
 #include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kExitAnswerLost = 1;
 constexpr int kExitFolderTaken = 1;
+constexpr int kExitNoGameFolder = 1;
 constexpr const char* kFolderTaken = "tesselor: a game is already running in ";
 
 constexpr const char* kUsage =
@@ -66,12 +70,21 @@ int main(int argc, char** argv) {
   using namespace tesselor;
   host::openMissingStandardDescriptors();
   if (argc > 1) return answerArguments(argc, argv);
+  const auto shipped =
+      host::shippedFolderOfCommand(host::nameStartedUnder(), TESSELOR_SHIPPED_FROM_COMMAND);
+  if (shipped) {
+    if (const auto problem = host::enterGameFolder()) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      return kExitNoGameFolder;
+    }
+  }
   // Held until the process ends: one game at a time in a folder.
   const FolderLock lock;
   if (lock.outcome() == FolderLock::Outcome::kTaken) {
     std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
     return kExitFolderTaken;
   }
+  if (shipped) host::refreshShippedCopies(*shipped);
   sweepDeadDrafts(kProgressName);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
