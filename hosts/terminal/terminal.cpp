@@ -36,11 +36,13 @@ void finishLiveTerminal() {
   if (gLiveTerminal) gLiveTerminal->finish();
 }
 
-// The block glyph needs a UTF-8 locale; the game's own text is plain ASCII.
+// The game's own text is plain ASCII; only the block glyph is not. It goes out
+// as UTF-8 only when the player's locale says the terminal reads UTF-8: in an
+// 8-bit terminal its bytes would be two C1 controls and a stray character.
+// Otherwise the block comes from the terminal's line-drawing set.
 bool useUtf8Characters() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // What is left until `end` on the monotonic clock (nothing or less: it has passed).
@@ -189,6 +191,10 @@ void HostTerminal::restoreStderr() {
   realStderr_ = -1;
 }
 
+void HostTerminal::setMarks(bool on) {
+  if (renderer_) renderer_->setMarks(on);
+}
+
 void HostTerminal::present() {
   if (finished_) return;
   if (takeSuspend()) suspend();
@@ -205,7 +211,10 @@ void HostTerminal::present() {
 // and so does the next frame when the terminal has not taken this one.
 void HostTerminal::presentFrame() {
   std::string frame = std::exchange(pendingOutput_, {});
-  renderer_->render(std::exchange(restartNeeded_, false) | takeResize(), frame);
+  // Both are taken, whichever is set: a pending resize is this frame's to draw.
+  const bool restart = std::exchange(restartNeeded_, false);
+  const bool resized = takeResize();
+  renderer_->render(restart || resized, frame);
   finishPause();
   if (restartNeeded_ || takeResize()) {
     restartNeeded_ = false;
@@ -279,11 +288,21 @@ void HostTerminal::finishPause() {
   pauseEnd_.reset();
 }
 
+// A game that ends on a screen without waiting for a key (the data-file screen)
+// still shows it as every other screen is shown, before the shell's returns.
+// No pause is finished and nothing throws: this runs on the way out.
+void HostTerminal::drawLastScreen() {
+  std::string frame = std::exchange(pendingOutput_, {});
+  renderer_->render(std::exchange(restartNeeded_, false), frame);
+  if (!frame.empty()) output_->writeLast(frame);
+}
+
 void HostTerminal::finish() {
   if (finished_) return;
   finished_ = true;
   disarmCrashRestore();
   if (renderer_) {
+    if (echoScreen_) drawLastScreen();
     leaveFullScreen();
     renderer_.reset();
     output_->writeLast(growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));

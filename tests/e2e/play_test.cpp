@@ -1,10 +1,11 @@
-// Playing a quilt: the new quilt as mixed, a whole solve to "MATCH!" and on to
-// the next quilt, the bump at the edges, giving up, the Enter-only prompt and
+// Playing a quilt: the new quilt as mixed, the last moves of a solve to "MATCH!"
+// and on to the next quilt, the bump at the edges, giving up, the Enter-only prompt and
 // the sound switch.
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
-#include "solver/solver.h"
+#include "rules/board.h"
 #include "tests/e2e/game_fixture.h"
 #include "tests/harness/play_screen.h"
 
@@ -37,20 +38,59 @@ TEST_F(PlayTest, NewQuiltShowsTheTargetAndItsPatchesMixedWithTheHoleBottomLeft) 
   EXPECT_EQ(game.model().background(1, 2), kLightGrey);
 }
 
-// The game's clocks run ten times as fast: the moves' pauses, a few hundred
-// of them, would otherwise make this the slowest test by far.
-TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
-  TerminalSession& game = startPlaying(underFakeTime(gameOptions(), "+0 x10"));
-  const auto play = readPlayScreen(game.model(), PatchPosition{11, 1});
-  ASSERT_TRUE(play) << game.dump();
-  const auto moves =
-      solveBoard(play->target, play->board, play->openRow, play->openCol, play->spare);
-  ASSERT_TRUE(moves) << "the quilt as mixed cannot be finished";
-  ASSERT_FALSE(moves->empty());
+// The open patch led away from (11, 1) on a finished quilt, and the moves that
+// bring it back.
+constexpr Direction kAway[] = {Direction::Up, Direction::Right, Direction::Up, Direction::Right};
+const std::vector<Direction> kBack = {Direction::Left, Direction::Down, Direction::Left,
+                                      Direction::Down};
 
-  e2e::play(game, *moves);
-  // Each move takes its pause; allow it twice over.
-  const auto allowed = std::chrono::milliseconds(100 * moves->size()) + 5s;
+// Quilt 1 a few moves from done, saved: finished with its spare patch out at
+// (11, 1), then its open patch led away by the game's own move rule. A whole
+// solution of a mixed quilt is the solver's tests' to play.
+ProgressRecord fewMovesFromDone(const Quilt& quilt) {
+  ProgressRecord record;
+  record.quiltNumber = 1;
+  record.quiltPoints = quilt.points;
+  record.target = quilt.target;
+  record.board = quilt.target;
+  tesselor::PatchPosition open{11, 1};
+  record.spare = readPatch(record.board, open);
+  clearPatch(record.board, open);
+  for (Direction away : kAway) slideOpenPatch(record.board, open, away);
+  record.openRow = open.row;
+  record.openCol = open.column;
+  return record;
+}
+
+// By the game's rule, the moves back finish the quilt on the last of them only.
+bool matchesOnTheLastMoveOnly(const ProgressRecord& record, const std::vector<Direction>& moves) {
+  ColourGrid board = record.board;
+  tesselor::PatchPosition open{record.openRow, record.openCol};
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (!slideOpenPatch(board, open, moves[i])) return false;
+    if (matchesOutsideOpenPatch(board, record.target, open) != (i + 1 == moves.size()))
+      return false;
+  }
+  return true;
+}
+
+SessionOptions withSave(const std::string& save) {
+  SessionOptions options = gameOptions();
+  options.files.emplace_back(kProgressName, save);
+  return options;
+}
+
+TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
+  const ProgressRecord saved = fewMovesFromDone(quilt(1));
+  ASSERT_TRUE(matchesOnTheLastMoveOnly(saved, kBack));
+  TerminalSession& game = startPlaying(withSave(progressFileText(saved)));
+  const auto play = readPlayScreen(game.model(), PatchPosition{saved.openRow, saved.openCol});
+  ASSERT_TRUE(play) << game.dump();
+  EXPECT_EQ(play->board, saved.board);
+
+  e2e::play(game, kBack);
+  // Each move takes its pause; allow it many times over.
+  const auto allowed = std::chrono::milliseconds(500 * kBack.size()) + 5s;
   ASSERT_TRUE(game.waitFor([&] { return quiltPromptShown(game); }, allowed)) << game.dump();
   const ModelScreen model = game.model();
   EXPECT_EQ(model.text(kMessageRow, kMatchColumn, 6), kMatchMessage);
