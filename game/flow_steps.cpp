@@ -79,7 +79,11 @@ void GameFlow::resumeFrom(const SavedGame& saved) {
 Step GameFlow::openQuiltData() {
   installRoute(FailureRoute::QuiltData);
   quiltData_.open();
-  if (state_.resumePending) quiltData_.skipPlayedQuilts(state_);
+  // Done with the resumed quilt once the file is past it.
+  if (state_.resumePending) {
+    quiltData_.skipPlayedQuilts(state_.quiltNumber);
+    state_.resumePending = false;
+  }
   return Step::NextQuilt;
 }
 

@@ -104,8 +104,10 @@ TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
   const TempDir temp("tesselor-tools-quiltc");
   const fs::path& dir = temp.path();
   std::string source = readWholeFile(TESSELOR_QUILT_SOURCE);
-  std::size_t row = source.find("\nRRWW");  // the first row of quilt 1
+  // The first row of quilt 1 follows its points line.
+  std::size_t row = source.find("\npoints ", source.find("\nquilt 1 "));
   ASSERT_NE(row, std::string::npos);
+  row = source.find('\n', row + 1);
   source.replace(row + 1, 1, "?");
   writeWholeFile(dir / "quilts.txt", source);
   ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " " + quoted(dir / "quilts.txt") + " " +
