@@ -29,4 +29,4 @@ set(TESSELOR_LAYERS
   "tests/fuzz"           "tests/support game hosts/terminal tools/quilts" "the fuzzers"
   "tests/e2e"            "tests/harness solver tools/quilts"             "the real binary, played from outside"
   "tests/install"        "tests/harness"                                 "the installed game"
-  "bench"                "tests/harness"                                 "whole-process benchmarks")
+  "bench"                "tests/harness solver"                          "whole-process benchmarks")
