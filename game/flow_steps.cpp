@@ -128,6 +128,11 @@ bool GameFlow::loadNextQuilt() {
     state_.openPatch = kNewOpenPatch;
     mixBoard(console_, state_);
   }
+  if (resumed) {
+    aids_.resumeQuilt(console_, state_.quiltNumber);
+  } else {
+    aids_.startQuilt();
+  }
   return true;
 }
 
@@ -150,10 +155,13 @@ void GameFlow::loadTarget(bool resumed) {
 }
 
 Step GameFlow::play() {
-  const std::optional<MoveLoopEnd> end =
-      unlessLeaving(KeepOnLeaving::QuiltInPlay, [this] { return runMoveLoop(console_, state_); });
+  const std::optional<MoveLoopEnd> end = unlessLeaving(
+      KeepOnLeaving::QuiltInPlay, [this] { return runMoveLoop(console_, state_, &aids_); });
   if (!end) return Step::End;
   if (*end == MoveLoopEnd::Quit) return Step::SaveAndExit;
+  // Recorded at the match, before the announcement: the record stands even if the
+  // player leaves at the prompt.
+  if (!state_.skipRequested) aids_.recordFinish(console_, state_.quiltNumber);
   // Scored from here on: leaving now keeps the next quilt with the new total.
   return unlessLeaving(KeepOnLeaving::NextQuilt, [this] { return completeQuilt(console_, state_); })
       .value_or(Step::End);

@@ -3,6 +3,7 @@
 // the sound switch.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "rules/board.h"
@@ -38,25 +39,34 @@ TEST_F(PlayTest, NewQuiltShowsTheTargetAndItsPatchesMixedWithTheHoleBottomLeft) 
   EXPECT_EQ(game.model().background(1, 2), kLightGrey);
 }
 
-// The open patch led away from (11, 1) on a finished quilt, and the moves that
-// bring it back.
-constexpr Direction kAway[] = {Direction::Up, Direction::Right, Direction::Up, Direction::Right};
-const std::vector<Direction> kBack = {Direction::Left, Direction::Down, Direction::Left,
-                                      Direction::Down};
+Direction reverse(Direction direction) {
+  switch (direction) {
+    case Direction::Up:
+      return Direction::Down;
+    case Direction::Down:
+      return Direction::Up;
+    case Direction::Left:
+      return Direction::Right;
+    case Direction::Right:
+      return Direction::Left;
+  }
+  return direction;
+}
 
-// Quilt 1 a few moves from done, saved: finished with its spare patch out at
-// (11, 1), then its open patch led away by the game's own move rule. A whole
-// solution of a mixed quilt is the solver's tests' to play.
-ProgressRecord fewMovesFromDone(const Quilt& quilt) {
+// A finished quilt with its spare patch out at (11, 1), and its open patch led
+// away along `away` by the game's own move rule: the save of a quilt a few
+// moves from done. A whole solution of a mixed quilt is the solver's tests' to
+// play.
+ProgressRecord ledAway(const Quilt& quilt, int number, const std::vector<Direction>& away) {
   ProgressRecord record;
-  record.quiltNumber = 1;
+  record.quiltNumber = number;
   record.quiltPoints = quilt.points;
   record.target = quilt.target;
   record.board = quilt.target;
   tesselor::PatchPosition open{11, 1};
   record.spare = readPatch(record.board, open);
   clearPatch(record.board, open);
-  for (Direction away : kAway) slideOpenPatch(record.board, open, away);
+  for (Direction step : away) slideOpenPatch(record.board, open, step);
   record.openRow = open.row;
   record.openCol = open.column;
   return record;
@@ -74,6 +84,33 @@ bool matchesOnTheLastMoveOnly(const ProgressRecord& record, const std::vector<Di
   return true;
 }
 
+// The shipped series.
+constexpr int kQuiltCount = 50;
+
+struct FewMovesFromDone {
+  ProgressRecord saved;
+  std::vector<Direction> back;
+};
+
+// The first shipped quilt, and the first way away of a few moves up and right,
+// whose way back matches on its last move only: on a quilt of a few large
+// areas, look-alike patches can make the board match sooner.
+template <class QuiltOf>
+std::optional<FewMovesFromDone> fewMovesFromDone(const QuiltOf& quilt) {
+  for (int number = 1; number <= kQuiltCount; ++number) {
+    for (unsigned pattern = 0; pattern < 1u << 6; ++pattern) {
+      std::vector<Direction> away;
+      for (int bit = 0; bit < 6; ++bit)
+        away.push_back(pattern >> bit & 1 ? Direction::Up : Direction::Right);
+      std::vector<Direction> back;
+      for (auto step = away.rbegin(); step != away.rend(); ++step) back.push_back(reverse(*step));
+      const ProgressRecord saved = ledAway(quilt(number), number, away);
+      if (matchesOnTheLastMoveOnly(saved, back)) return FewMovesFromDone{saved, back};
+    }
+  }
+  return std::nullopt;
+}
+
 SessionOptions withSave(const std::string& save) {
   SessionOptions options = gameOptions();
   options.files.emplace_back(kProgressName, save);
@@ -81,23 +118,26 @@ SessionOptions withSave(const std::string& save) {
 }
 
 TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
-  const ProgressRecord saved = fewMovesFromDone(quilt(1));
-  ASSERT_TRUE(matchesOnTheLastMoveOnly(saved, kBack));
+  const auto start = fewMovesFromDone([&](int n) -> const Quilt& { return quilt(n); });
+  ASSERT_TRUE(start) << "no shipped quilt can be led away and back";
+  const ProgressRecord& saved = start->saved;
+  const int number = saved.quiltNumber;
+  ASSERT_LT(number, kQuiltCount) << "the next quilt is this one's successor";
   TerminalSession& game = startPlaying(withSave(progressFileText(saved)));
   const auto play = readPlayScreen(game.model(), PatchPosition{saved.openRow, saved.openCol});
   ASSERT_TRUE(play) << game.dump();
   EXPECT_EQ(play->board, saved.board);
 
-  e2e::play(game, kBack);
+  e2e::play(game, start->back);
   // Each move takes its pause; allow it many times over.
-  const auto allowed = std::chrono::milliseconds(500 * kBack.size()) + 5s;
+  const auto allowed = std::chrono::milliseconds(500 * start->back.size()) + 5s;
   ASSERT_TRUE(game.waitFor([&] { return quiltPromptShown(game); }, allowed)) << game.dump();
   const ModelScreen model = game.model();
   EXPECT_EQ(model.text(kMessageRow, kMatchColumn, 6), kMatchMessage);
   EXPECT_EQ(model.foreground(kMessageRow, kMatchColumn), kRed);
   EXPECT_FALSE(model.blink(kMessageRow, kMatchColumn)) << "the message ends in steady red";
-  EXPECT_EQ(model.text(1, 37, 4), formatted(quilt(1).points, 4));
-  EXPECT_EQ(readGrid(model, kBoardTop, kBoardLeft), quilt(1).target) << "the hole is filled";
+  EXPECT_EQ(model.text(1, 37, 4), formatted(quilt(number).points, 4));
+  EXPECT_EQ(readGrid(model, kBoardTop, kBoardLeft), quilt(number).target) << "the hole is filled";
   for (int cell = 0; cell < 4; ++cell)
     EXPECT_EQ(model.cellColour(kSpareTop + cell / 2, kSpareLeft + cell % 2), 0);
   EXPECT_EQ(model.text(23, 1, 40), std::string(40, ' '));
@@ -106,13 +146,13 @@ TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
 
   game.enter();
   ASSERT_TRUE(game.waitFor([&] {
-    return playReady(game) && statusShows(game, 2, quilt(2).points);
+    return playReady(game) && statusShows(game, number + 1, quilt(number + 1).points);
   })) << game.dump();
-  EXPECT_EQ(game.model().text(1, 37, 4), formatted(quilt(1).points, 4));
+  EXPECT_EQ(game.model().text(1, 37, 4), formatted(quilt(number).points, 4));
   EXPECT_EQ(game.model().text(kMessageRow, 1, 40), std::string(40, ' '));
   const auto next = readPlayScreen(game.model(), PatchPosition{11, 1});
   ASSERT_TRUE(next) << game.dump();
-  EXPECT_EQ(next->target, quilt(2).target);
+  EXPECT_EQ(next->target, quilt(number + 1).target);
 }
 
 // From the bottom-left corner down and left lead off the board: nothing may
