@@ -15,7 +15,7 @@ set(TESSELOR_LAYERS
   "hosts/terminal"       "console"                                       "terminfo, keys, signals, SDL2 sound"
   "hosts/web"            "hosts/posix"                                   "canvas, page keys, WebAudio, the page"
   "app"                  "game hosts/terminal hosts/web"                 "the two programs"
-  "tools/quilts"         "rules"                                         "the quilt rules and the data file layout"
+  "tools/quilts"         "rules solver"                                  "the quilt rules, file layout and measures"
   "tools/contact_sheet"  "tools/quilts"                                  "the whole series on one picture"
   "tools"                "tools/contact_sheet solver"                    "compiler, checker, solver, contact sheet"
   "tests/support"        "rules"                                         "the in-memory console the tests share"
@@ -27,6 +27,6 @@ set(TESSELOR_LAYERS
   "tests/hosts/web"      "hosts/web"                                     "unit tests"
   "tests/tools"          "tests/support tools/contact_sheet solver"      "unit tests"
   "tests/fuzz"           "tests/support game hosts/terminal tools/quilts" "the fuzzers"
-  "tests/e2e"            "tests/harness solver"                          "the real binary, played from outside"
+  "tests/e2e"            "tests/harness solver tools/quilts"             "the real binary, played from outside"
   "tests/install"        "tests/harness"                                 "the installed game"
-  "bench"                "tests/harness"                                 "whole-process benchmarks")
+  "bench"                "tests/harness solver"                          "whole-process benchmarks")

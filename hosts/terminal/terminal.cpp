@@ -191,6 +191,10 @@ void HostTerminal::restoreStderr() {
   realStderr_ = -1;
 }
 
+void HostTerminal::setMarks(bool on) {
+  if (renderer_) renderer_->setMarks(on);
+}
+
 void HostTerminal::present() {
   if (finished_) return;
   if (takeSuspend()) suspend();

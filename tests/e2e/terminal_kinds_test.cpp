@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/harness/play_screen.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kDarkGrey = 8;
 constexpr int kLightGrey = 7;
-constexpr int kWhite = 15;
 
 // Every terminal column of the model cell is a blank on that background,
 // without bold or blink.
@@ -44,6 +44,15 @@ void PrintTo(const TerminalKind& value, std::ostream* out) {
   *out << value.name;
 }
 
+// The first target cell, row by row, in one of the bright colours 8-15; (0, 0)
+// when there is none.
+std::pair<int, int> firstBrightCell(const ColourGrid& target) {
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      if (target.at(row, column) >= kDarkGrey) return {row, column};
+  return {0, 0};
+}
+
 class ColourTerminals : public GameTest, public testing::WithParamInterface<TerminalKind> {};
 
 TEST_P(ColourTerminals, QuiltsAndTextsShowInTheirPcColours) {
@@ -61,8 +70,11 @@ TEST_P(ColourTerminals, QuiltsAndTextsShowInTheirPcColours) {
 
   EXPECT_TRUE(plainBlank(game, kTargetTop - 1, kTargetLeft - 1, kLightGrey)) << "frame corner";
   EXPECT_TRUE(plainBlank(game, 1, 1, kLightGrey)) << "status line";
-  ASSERT_EQ(quilt(1).target.at(1, 3), kWhite);
-  EXPECT_EQ(game.model().cellColour(kTargetTop, kTargetLeft + 2), kWhite);
+  // A bright colour, which eight-colour terminals can show only as bold.
+  const auto [row, column] = firstBrightCell(quilt(1).target);
+  ASSERT_GT(row, 0) << "quilt 1 has no bright colour";
+  EXPECT_EQ(game.model().cellColour(kTargetTop + row - 1, kTargetLeft + column - 1),
+            quilt(1).target.at(row, column));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ColourTerminals,

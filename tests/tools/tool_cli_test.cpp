@@ -72,12 +72,42 @@ TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
   EXPECT_EQ(runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "none.txt")).status, 2);
 }
 
+// With no file the save in the game folder is read; --next N names the next N
+// moves by their arrow keys, the first N of the whole answer.
+TEST(SolveProgram, ReadsTheGameFoldersSaveAndNamesTheNextMoves) {
+  const TempDir temp("tesselor-tools-solve-folder");
+  const fs::path folder = temp.path() / ".local/share/tesselor";
+  fs::create_directories(folder);
+  Board board = mixedBoard(shippedQuilts()[4].quilt.colours, 777.25f);
+  writeWholeFile(folder / "TESLR.PPT", progressText(board));
+  const std::string solve =
+      "env -u XDG_DATA_HOME HOME=" + quoted(temp.path()) + " " + TESSELOR_SOLVE_PATH;
+  ToolRun all = runTool(solve);
+  ASSERT_EQ(all.status, 0) << all.output;
+  ASSERT_GE(all.output.size(), 4u);
+  const std::vector<Direction> moves = directionsOf(all.output);
+  EXPECT_TRUE(finishesOnTheLastMove(board, moves));
+  const char* names[] = {"up", "down", "left", "right"};
+  std::string expected;
+  for (std::size_t i = 0; i < 3; ++i)
+    expected += (i ? " " : "") + std::string(names[static_cast<int>(moves[i])]);
+  ToolRun next = runTool(solve + " --next 3");
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.output, expected + "\n");
+  for (const char* wrong : {" --next 0", " --next x", " --next", " --bogus", " a b"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_EQ(runTool(solve + wrong).status, 2);
+  }
+}
+
 TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
   const TempDir temp("tesselor-tools-quiltc");
   const fs::path& dir = temp.path();
   std::string source = readWholeFile(TESSELOR_QUILT_SOURCE);
-  std::size_t row = source.find("\nRRWW");  // the first row of quilt 1
+  // The first row of quilt 1 follows its points line.
+  std::size_t row = source.find("\npoints ", source.find("\nquilt 1 "));
   ASSERT_NE(row, std::string::npos);
+  row = source.find('\n', row + 1);
   source.replace(row + 1, 1, "?");
   writeWholeFile(dir / "quilts.txt", source);
   ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " " + quoted(dir / "quilts.txt") + " " +
