@@ -55,7 +55,8 @@ Subject tesselor(const std::string& game, const std::string& quiltData, int colu
   subject.options.program = game;
   subject.options.columns = columns;
   subject.options.copyFiles.push_back(quiltData);
-  for (const char* name : {"SDL_AUDIODRIVER", "XDG_RUNTIME_DIR", "PULSE_SERVER"})
+  for (const char* name :
+       {"SDL_AUDIODRIVER", "ALSA_CONFIG_PATH", "XDG_RUNTIME_DIR", "PULSE_SERVER"})
     if (const char* value = getenv(name)) subject.options.environment.emplace_back(name, value);
   // The title's first frame: the splash, the frame and all 36 blocks.
   subject.firstFrameShown = [](const TerminalSession& s) {
