@@ -1,7 +1,8 @@
 // The program: the real console (terminal, audio, clock, files in the current
 // directory) wired to the game flow. The terminal is restored on every way out.
 // The game takes no arguments but --help and --version, which it answers
-// before the terminal is touched.
+// before the terminal is touched; a second game in the same folder is refused
+// before it too.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "console/timing.h"
 #include "game/flow.h"
 #include "game/leaving_note.h"
+#include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
 #include "hosts/terminal/game_folder.h"
 #include "hosts/terminal/sdl_tone_sink.h"
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int kExitAnswerLost = 1;
+constexpr int kExitFolderTaken = 1;
+constexpr const char* kFolderTaken = "tesselor: a game is already running in ";
 
 constexpr const char* kUsage =
     "Usage: tesselor [--help | --version]\n"
@@ -60,6 +64,12 @@ int main(int argc, char** argv) {
   using namespace tesselor;
   host::openMissingStandardDescriptors();
   if (argc > 1) return answerArguments(argc, argv);
+  // Held until the process ends: one game at a time in a folder.
+  const FolderLock lock;
+  if (lock.outcome() == FolderLock::Outcome::kTaken) {
+    std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
+    return kExitFolderTaken;
+  }
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
     return kExitUnknownTerminal;
@@ -89,7 +99,7 @@ int main(int argc, char** argv) {
     terminal.dropScreenEcho();
     terminal.finish();
     if (flow.lastSave())
-      std::printf("%s\n", leavingNote(*flow.lastSave(), host::shownGameFolder()).c_str());
+      terminal.sayInShell(leavingNote(*flow.lastSave(), host::shownGameFolder()));
   }
   terminal.finish();
   return status;

@@ -33,7 +33,7 @@ bool isColour(int value) {
 // short inside its last number, say) can never be finished.
 bool madeOfTargetPatches(const SavedGame& saved) {
   ColourGrid filled = saved.board;
-  placePatch(filled, {saved.openRow, saved.openCol}, saved.spareColours);
+  placePatch(filled, saved.openPatch, saved.spareColours);
   return sortedPatches(filled) == sortedPatches(saved.target);
 }
 
@@ -78,8 +78,8 @@ SavedGame savedGameOf(const ProgressNumbers& numbers) {
   saved.totalScore = numbers[next++];
   readGrid(numbers, next, saved.target);
   readGrid(numbers, next, saved.board);
-  saved.openRow = wholeNumber(numbers[next++]);
-  saved.openCol = wholeNumber(numbers[next++]);
+  saved.openPatch.row = wholeNumber(numbers[next++]);
+  saved.openPatch.column = wholeNumber(numbers[next++]);
   for (int& colour : saved.spareColours) colour = wholeNumber(numbers[next++]);
   return saved;
 }
@@ -99,8 +99,8 @@ void writeLines(FileChannels& files, const GameState& state) {
   files.writeNumber(kProgressOutput, state.totalScore, true);
   writeGrid(files, state.target);
   writeGrid(files, state.board);
-  files.writeNumber(kProgressOutput, static_cast<float>(state.openRow), false);
-  files.writeNumber(kProgressOutput, static_cast<float>(state.openCol), false);
+  files.writeNumber(kProgressOutput, static_cast<float>(state.openPatch.row), false);
+  files.writeNumber(kProgressOutput, static_cast<float>(state.openPatch.column), false);
   for (std::size_t i = 0; i < state.spareColours.size(); ++i) {
     bool lineEnd = i + 1 == state.spareColours.size();
     files.writeNumber(kProgressOutput, static_cast<float>(state.spareColours[i]), lineEnd);
@@ -136,12 +136,13 @@ bool openSave(FileChannels& files) {
 bool isPlayable(const SavedGame& saved) {
   if (saved.quiltNumber < 1 || saved.quiltNumber > kMaxQuiltNumber) return false;
   if (!std::isfinite(saved.quiltPoints) || !std::isfinite(saved.totalScore)) return false;
-  if (!isPatchPosition(saved.openRow) || !isPatchPosition(saved.openCol)) return false;
+  if (!isPatchPosition(saved.openPatch.row) || !isPatchPosition(saved.openPatch.column))
+    return false;
   if (!allColours(saved.target) || !allColours(saved.board)) return false;
   for (int colour : saved.spareColours) {
     if (!isColour(colour)) return false;
   }
-  if (readPatch(saved.board, {saved.openRow, saved.openCol}) != SpareColours{}) return false;
+  if (readPatch(saved.board, saved.openPatch) != SpareColours{}) return false;
   return madeOfTargetPatches(saved);
 }
 

@@ -24,7 +24,7 @@ void QuiltDataFile::readTarget(ColourGrid& target, const TargetCellRead& cellRea
 void QuiltDataFile::skipPlayedQuilts(GameState& state) {
   // Counted in lines, not numbers: the played quilts are never parsed.
   for (int line = 1; line <= state.quiltNumber; ++line) files_.skipLine(kQuiltSource);
-  state.resumePending = 0;
+  state.resumePending = false;
 }
 
 }  // namespace tesselor

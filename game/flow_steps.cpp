@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kPatchSize = 2;
 constexpr int kQuiltCount = 50;
-constexpr int kNewOpenRow = 11;
-constexpr int kNewOpenCol = 1;
+constexpr PatchPosition kNewOpenPatch{11, 1};
 
 }  // namespace
 
@@ -31,7 +30,7 @@ Step GameFlow::startUp() {
   installRoute(FailureRoute::DisplayFailure);
   screen.setWidth(kNarrowWidth);
   state_.patchSize = kPatchSize;
-  state_.soundOn = 1;
+  state_.soundOn = true;
   runTitleSequence(console_);
   drawStatusLine(screen);
   installRoute(FailureRoute::ProgressFile);
@@ -57,16 +56,15 @@ void GameFlow::resumeFrom(const SavedGame& saved) {
   state_.totalScore = saved.totalScore;
   state_.target = saved.target;
   state_.board = saved.board;
-  state_.openRow = saved.openRow;
-  state_.openCol = saved.openCol;
+  state_.openPatch = saved.openPatch;
   state_.spareColours = saved.spareColours;
-  state_.resumePending = 1;
+  state_.resumePending = true;
 }
 
 Step GameFlow::openQuiltData() {
   installRoute(FailureRoute::QuiltData);
   quiltData_.open();
-  if (state_.resumePending == 1) quiltData_.skipPlayedQuilts(state_);
+  if (state_.resumePending) quiltData_.skipPlayedQuilts(state_);
   return Step::NextQuilt;
 }
 
@@ -81,14 +79,13 @@ Step GameFlow::nextQuilt() {
   }
   showQuiltNumber(screen, state_.quiltNumber);
   drawFrames(screen);
-  const bool resumed = state_.resumePending == 1;
+  const bool resumed = state_.resumePending;
   if (!resumed) state_.quiltPoints = quiltData_.readPoints();
   showQuiltPoints(screen, state_.quiltPoints);
   loadTarget(resumed);
   state_.usedCells = {};
   if (!resumed) {
-    state_.openRow = kNewOpenRow;
-    state_.openCol = kNewOpenCol;
+    state_.openPatch = kNewOpenPatch;
     mixBoard(console_, state_);
   }
   if (leaving_) return saveNewQuiltAndLeave();

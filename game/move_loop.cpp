@@ -45,20 +45,20 @@ MoveLoopEnd runMoveLoop(Console& console, GameState& state) {
     } else if (isQuitKey(key)) {
       return MoveLoopEnd::Quit;
     } else if (key == ">") {
-      state.skipRequested = 1;
+      state.skipRequested = true;
       return MoveLoopEnd::Complete;
     } else if (key == "S" || key == "s") {
       toggleSound(console.screen, state);
-    } else if (state.soundOn == 1) {
+    } else if (state.soundOn) {
       console.speaker.playTone(kUnknownKeyFrequency, kUnknownKeyTicks);
     }
   }
 }
 
 void toggleSound(TextScreen& screen, GameState& state) {
-  state.soundOn = state.soundOn == 1 ? 0 : 1;
+  state.soundOn = !state.soundOn;
   screen.locate(kNoticeRow, kNoticeColumn);
-  if (state.soundOn == 0) {
+  if (!state.soundOn) {
     screen.setColours(kLightGrey, kBlack);
     screen.printText(kSoundOffNotice, false);
   } else {

@@ -9,7 +9,7 @@
 namespace tesselor {
 
 // Reads keys until a quit key (Quit), or a match after a move or the skip key
-// (Complete; the skip key sets skipRequested to 1). Waits for keys without spinning.
+// (Complete; the skip key sets skipRequested). Waits for keys without spinning.
 MoveLoopEnd runMoveLoop(Console& console, GameState& state);
 
 void toggleSound(TextScreen& screen, GameState& state);

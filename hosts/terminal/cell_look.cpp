@@ -6,35 +6,22 @@ namespace {
 
 constexpr auto kBlockCode = static_cast<std::uint8_t>(kBlock);
 
-wchar_t glyphOf(std::uint8_t code) {
-  if (code >= 32 && code <= 126) return static_cast<wchar_t>(code);
-  return L'?';  // the game writes nothing else; make a stray code visible
+char32_t glyphOf(std::uint8_t code) {
+  if (code == kBlockCode) return kFullBlock;
+  if (code >= 32 && code <= 126) return code;
+  return U'?';  // the game writes nothing else; make a stray code visible
 }
 
 }  // namespace
 
-CellLook cellLook(const Cell& cell, ColourDepth depth) {
+ShownCell cellLook(const Cell& cell, ColourDepth depth) {
   const Attribute& a = cell.attribute;
   const HostColour fg = hostColour(a.foreground, depth);
-  const HostColour bg = hostColour(a.background, depth);
-  CellLook look;
-  look.blink = a.blink;
   if (cell.code == kBlockCode && depth != ColourDepth::k8 && !a.blink) {
-    look.foreground = kUnseenColour;
-    look.background = fg.index;
-    look.blink = false;
-    return look;
+    return shownBlank(fg.index);
   }
-  look.foreground = fg.index;
-  look.background = bg.index;
-  look.bold = fg.bold;
-  if (cell.code == kBlockCode) {
-    look.left = kFullBlock;
-    look.right = kFullBlock;
-  } else {
-    look.left = glyphOf(cell.code);
-  }
-  return look;
+  const HostColour bg = hostColour(a.background, depth);
+  return shownGlyph(glyphOf(cell.code), fg.index, bg.index, fg.bold, a.blink);
 }
 
 }  // namespace tesselor::host

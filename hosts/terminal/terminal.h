@@ -23,12 +23,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/text_screen.h"
 #include "hosts/terminal/control_strings.h"
 #include "hosts/terminal/key_reader.h"
+#include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_renderer.h"
 #include "hosts/terminal/window_growth.h"
 
@@ -64,6 +66,8 @@ class HostTerminal : public Presenter, public KeySource {
   // player left the game on without a quit key (the play screen, say) is no use
   // in the shell.
   void dropScreenEcho() { echoScreen_ = false; }
+  // After finish(): one line for the shell, written as boundedly as the rest.
+  void sayInShell(std::string_view line);
 
   // Shows the frame drawn so far and starts a pause of `duration`, which ends
   // before the next frame is written, a key is read or finishPause() returns.
@@ -100,6 +104,7 @@ class HostTerminal : public Presenter, public KeySource {
   TextScreen& screen_;
   KeyReader reader_;
   int wakeFd_ = -1;
+  std::optional<TerminalOutput> output_;
   std::optional<ControlStrings> strings_;
   std::optional<TerminalRenderer> renderer_;
   std::string enterStrings_;    // what takes the terminal into full screen

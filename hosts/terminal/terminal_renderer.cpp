@@ -98,15 +98,11 @@ void TerminalRenderer::composeModel(bool everyCell) {
 }
 
 void TerminalRenderer::composeCell(int row, int column, const Cell& cell) {
-  const CellLook look = cellLook(cell, depth_);
+  const ShownCell look = cellLook(cell, depth_);
   const int terminalRow = layout_.top + row - 1;
   const int first = layout_.left + (column - 1) * layout_.scale;
-  encoder_.want(terminalRow, first,
-                shownGlyph(look.left, look.foreground, look.background, look.bold, look.blink));
-  if (layout_.scale == 2) {
-    encoder_.want(terminalRow, first + 1,
-                  shownGlyph(look.right, look.foreground, look.background, look.bold, look.blink));
-  }
+  encoder_.want(terminalRow, first, look);
+  if (layout_.scale == 2) encoder_.want(terminalRow, first + 1, secondColumn(look));
 }
 
 }  // namespace tesselor::host

@@ -83,9 +83,9 @@ TEST_F(QuiltDataFileTest, SkipPassesOverThePlayedLinesUnparsedAndClearsResumePen
     data.open();
     GameState state;
     state.quiltNumber = played;
-    state.resumePending = 1;
+    state.resumePending = true;
     data.skipPlayedQuilts(state);
-    EXPECT_EQ(state.resumePending, 0);
+    EXPECT_FALSE(state.resumePending);
     EXPECT_EQ(data.readPoints(), fixturePoints(played + 1)) << "after quilt " << played;
     files.closeChannel(kQuiltSource);
   }
@@ -96,9 +96,9 @@ TEST_F(QuiltDataFileTest, SkippingAllFiftyLeavesNothingToRead) {
   data.open();
   GameState state;
   state.quiltNumber = 50;
-  state.resumePending = 1;
+  state.resumePending = true;
   data.skipPlayedQuilts(state);
-  EXPECT_EQ(state.resumePending, 0);
+  EXPECT_FALSE(state.resumePending);
   EXPECT_EQ(failureCode([&] { data.readPoints(); }), kInputPastEndOfFile);
 }
 
@@ -116,7 +116,7 @@ TEST_F(QuiltDataFileTest, MissingOrShortFilesFail) {
   data.open();
   GameState state;
   state.quiltNumber = 12;
-  state.resumePending = 1;
+  state.resumePending = true;
   EXPECT_EQ(failureCode([&] { data.skipPlayedQuilts(state); }), kInputPastEndOfFile);
 }
 

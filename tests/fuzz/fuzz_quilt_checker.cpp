@@ -68,7 +68,7 @@ void checkSkip(FileChannels& channels, const std::vector<Quilt>& quilts, int pla
   data.open();
   GameState state;
   state.quiltNumber = played;
-  state.resumePending = 1;
+  state.resumePending = true;
   data.skipPlayedQuilts(state);
   if (played < kQuiltCount) {
     const Quilt next = readQuilt(data);

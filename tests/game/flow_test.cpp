@@ -113,8 +113,8 @@ TEST_F(FlowTest, NewSeriesPlaysQuiltOneAndAQuitSavesItBehindTheExitScreen) {
   EXPECT_EQ(saved->quiltPoints, fixturePoints(1));
   EXPECT_EQ(saved->totalScore, 0);
   EXPECT_EQ(saved->target, fixtureTarget(1));
-  EXPECT_EQ(saved->openRow, 11);
-  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(saved->openPatch.row, 11);
+  EXPECT_EQ(saved->openPatch.column, 1);
   EXPECT_EQ(host.openCount(), 0);
   EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""}));
   EXPECT_FALSE(flow.leftWithoutQuitKey());
@@ -258,8 +258,8 @@ TEST_F(FlowTest, LeavingAfterAQuiltKeepsItsPointsWithTheNextQuilt) {
     EXPECT_EQ(saved->quiltPoints, fixturePoints(c.savedQuilt)) << c.name;
     EXPECT_EQ(saved->totalScore, c.savedTotal) << c.name;
     EXPECT_EQ(saved->target, fixtureTarget(c.savedQuilt)) << c.name;
-    EXPECT_EQ(saved->openRow, 11) << c.name;
-    EXPECT_EQ(saved->openCol, 1) << c.name;
+    EXPECT_EQ(saved->openPatch.row, 11) << c.name;
+    EXPECT_EQ(saved->openPatch.column, 1) << c.name;
     EXPECT_NE(t.sc.base.random.state(), t.keys.randomStates.back())
         << c.name << ": mixed after the last wait";
     EXPECT_EQ(t.host.openCount(), 0) << c.name;
@@ -283,8 +283,8 @@ TEST_F(FlowTest, LeavingBeforeTheNextQuiltsPlayStartsKeepsItAndThePoints) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->quiltNumber, 21);
   EXPECT_EQ(saved->totalScore, 130 + fixturePoints(20));
-  EXPECT_EQ(saved->openRow, 11);
-  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(saved->openPatch.row, 11);
+  EXPECT_EQ(saved->openPatch.column, 1);
   EXPECT_EQ(host.openCount(), 0);
 }
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/release_entry.h"
+
 namespace tesselor::testing {
 
 struct ProgramAnswer {
@@ -65,7 +67,8 @@ inline void expectUsageAnswer(const ProgramAnswer& answer, const CommandLineCase
 
 inline void expectVersionAnswer(const ProgramAnswer& answer) {
   EXPECT_EQ(answer.status, 0);
-  EXPECT_EQ(answer.out, "tesselor 1.0\n");
+  // The version is the changelog's newest entry, whichever program answers.
+  EXPECT_EQ(answer.out, "tesselor " + newestRelease().version + "\n");
   EXPECT_EQ(answer.err, "");
 }
 
