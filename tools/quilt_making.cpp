@@ -12,6 +12,7 @@
 #include "tools/quilts/patch_rules.h"
 #include "tools/quilts/picture_quilt.h"
 #include "tools/quilts/quilt_link.h"
+#include "tools/quilts/quilt_measures.h"
 #include "tools/quilts/quilt_report.h"
 #include "tools/quilts/visible_text.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kProgram = "tesselor-quilts: ";
 constexpr int kExitRefused = 1;
 constexpr int kExitUnread = 2;
-constexpr int kPointsPerKind = 10;
 
 std::string withoutLineEnd(std::string line) {
   if (line.ends_with("\r\n")) line.resize(line.size() - 2);
@@ -108,8 +108,7 @@ int lineFromPicture(const std::string& path, const std::optional<std::string>& p
     return kExitUnread;
   }
   QuiltLine quilt{0, quiltFromPicture(*reading.picture)};
-  quilt.points =
-      chosenPoints.value_or(std::min(kMaxPoints, kPointsPerKind * countPatchKinds(quilt.colours)));
+  quilt.points = chosenPoints.value_or(suggestedPoints(quilt.colours));
   const std::string line = formatDataFile({quilt});
   out << line;
   QuiltReport report = reportQuiltLine(withoutLineEnd(line));

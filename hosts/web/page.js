@@ -120,12 +120,35 @@ const TesselorPage = {
   running: false,
   dataFile: null, // the bytes of the quilt file the next game reads
   restartPending: false, // a new game starts as soon as this one has ended and the page is shown
+  besideWidth: 0,
 };
+
+// The quilt studio ("Make a quilt") is files of its own, fetched only when it is
+// opened, by its link or by a shared quilt's link (#q=...): a player who never
+// opens it loads nothing of it.
+const kStudioFiles = ["studio.js", "studio_grid.js", "studio_files.js", "studio_picture.js", "studio_view.js"];
+const kStudioLink = /^#q=/;
+
+function openStudio(link) {
+  if (typeof TesselorStudioView !== "undefined") return TesselorStudioView.open(link);
+  const style = document.createElement("link");
+  style.rel = "stylesheet";
+  style.href = "studio.css";
+  document.head.appendChild(style);
+  kStudioFiles.forEach((name, i) => {
+    const script = document.createElement("script");
+    script.src = name;
+    script.async = false; // run in order, fetched together
+    if (i === kStudioFiles.length - 1) script.onload = () => TesselorStudioView.open(link);
+    document.body.appendChild(script);
+  });
+}
 
 function layOut() {
   const controls = document.getElementById("controls");
   const below = controls.offsetHeight;
-  TesselorPage.screen.fit(window.innerWidth, Math.max(50, window.innerHeight - below));
+  const beside = TesselorPage.besideWidth; // the quilt studio's, while it is open beside the game
+  TesselorPage.screen.fit(window.innerWidth - beside, Math.max(50, window.innerHeight - below));
 }
 
 function runGame() {
@@ -199,6 +222,11 @@ function startPage() {
     picker.click();
   });
   picker.addEventListener("change", () => pickDataFile(picker));
+  document.getElementById("make").addEventListener("click", (event) => {
+    event.preventDefault();
+    openStudio();
+  });
+  if (kStudioLink.test(location.hash)) openStudio(location.hash);
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();

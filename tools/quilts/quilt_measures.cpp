@@ -3,6 +3,7 @@
 // patches, so a whole quilt's bound takes well under a millisecond.
 #include "tools/quilts/quilt_measures.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "console/timing.h"
+#include "tools/quilts/data_file_layout.h"
 
 namespace tesselor {
 namespace {
@@ -82,6 +84,12 @@ int mixLowerBound(const ColourGrid& quilt, const ColourGrid& board, PatchPositio
     if (found != patches.end()) total += leastTotalDistance(found->second, places);
   }
   return total;
+}
+
+int suggestedPoints(const ColourGrid& quilt) {
+  constexpr int kPointsPerKind = 10;
+  return std::min(kMaxPoints,
+                  kPointsPerKind * static_cast<int>(placesByKind(quilt, std::nullopt).size()));
 }
 
 QuiltMeasures measureQuilt(const ColourGrid& quilt, int mixes) {

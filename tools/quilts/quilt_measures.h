@@ -21,6 +21,10 @@ inline constexpr int kMeasuredMixes = 64;
 // matched to their places at the least total distance.
 QuiltMeasures measureQuilt(const ColourGrid& quilt, int mixes = kMeasuredMixes);
 
+// The points a new quilt is worth unless its maker says: 10 a kind of patch, as
+// the shipped series grows, at most 999.
+int suggestedPoints(const ColourGrid& quilt);
+
 // The least total distance of one mix: board holds the deal with the spare's
 // place taken out at `open`.
 int mixLowerBound(const ColourGrid& quilt, const ColourGrid& board, PatchPosition open);
