@@ -13,14 +13,17 @@ from web_page import WEB_DIR, HttpServer, Page, start_chromium  # noqa: E402
 
 PAGE_FILES = ["index.html", "screen_canvas.js", "page_keys.js", "page_audio.js", "page.js",
               "tesselor.js", "tesselor.wasm", "TESLR.DAT"]
+# The quilt studio's files, fetched only when the player opens it.
+STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "studio_files.js",
+                "studio_picture.js", "studio_view.js"]
 LOADS = 5
 IDLE_SECONDS = 10
 MIB = 1024 * 1024
 
 
-def transfer_size():
+def transfer_size(names=PAGE_FILES):
     total = 0
-    for name in PAGE_FILES:
+    for name in names:
         with open(os.path.join(WEB_DIR, name), "rb") as f:
             total += len(gzip.compress(f.read(), 9))
     return total
@@ -33,6 +36,15 @@ def first_frame_ms(page):
         page.open()
         times.append(page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt")))
     return statistics.median(times)
+
+
+def studio_files_fetched(page):
+    """What of the studio the game alone fetches: its files among the page's resources."""
+    page.forget_storage()
+    page.open()
+    page.wait_idle()
+    fetched = page.script("return performance.getEntriesByType('resource').map(e => e.name)")
+    return [name for name in fetched if name.rsplit("/", 1)[-1] in STUDIO_FILES]
 
 
 def metrics(driver):
@@ -65,6 +77,8 @@ def main():
         size = transfer_size()
         first = first_frame_ms(page)
         cpu, heap, wasm = idle_cpu_and_memory(page)
+        studio_fetched = studio_files_fetched(page)
+        studio_size = transfer_size(STUDIO_FILES)
     finally:
         driver.quit()
         server.close()
@@ -77,6 +91,10 @@ def main():
          "%.3f %% of a core" % (cpu * 100), "< 0.5 %", cpu < 0.005),
         ("Web: memory (JS heap %.1f MiB + WASM %.1f MiB)" % (heap / MIB, wasm / MIB),
          "%.1f MiB" % ((heap + wasm) / MIB), "< 32 MiB", heap + wasm < 32 * MIB),
+        ("Web: studio files the game alone fetches", "%d" % len(studio_fetched), "0",
+         not studio_fetched),
+        ("Web: the studio when opened (gzip: CSS, JS, WASM)", "%.1f KB" % (studio_size / 1024),
+         "< 150 KB", studio_size < 150 * 1024),
     ]
     missed = 0
     for name, value, goal, met in rows:

@@ -210,7 +210,7 @@ class StudioChecksTest(StudioTest):
         self.cell(at(0, 0)).click()
         checks = self.checks()
         self.assertEqual(checks[1], "2 kinds of patch: an easy quilt")
-        self.assertEqual(checks[2], "in about 1 mixes of 36, the spare is one of a kind: "
+        self.assertEqual(checks[2], "in about 1 mix of 36, the spare is one of a kind: "
                                     "it can only end in one place")
         self.assertTrue(self.element("play").is_enabled())
 

@@ -45,7 +45,8 @@ QuiltReport reportQuiltLine(std::string_view line) {
   if (measures.loneKinds == 0)
     report.measures.push_back(kNoLoneKinds);
   else
-    report.measures.push_back("in about " + std::to_string(measures.loneKinds) + " mixes of 36, " +
+    report.measures.push_back("in about " + std::to_string(measures.loneKinds) +
+                              (measures.loneKinds == 1 ? " mix" : " mixes") + " of 36, " +
                               kLoneSpare);
   report.measures.push_back("a mix takes at least " + std::to_string(measures.lowerBoundMoves) +
                             " moves on average (a lower bound over " +
