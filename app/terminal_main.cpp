@@ -16,8 +16,10 @@
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
+#include "files/progress_file.h"
 #include "game/flow.h"
 #include "game/leaving_note.h"
+#include "hosts/posix/draft_sweep.h"
 #include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
 #include "hosts/terminal/game_folder.h"
@@ -47,7 +49,8 @@ constexpr const char* kUsage =
 int answerArguments(int argc, char** argv) {
   std::ostringstream out, err;
   const std::span<char* const> arguments{argv + 1, static_cast<std::size_t>(argc - 1)};
-  const int status = tesselor::answerCommandLine(arguments, kUsage, out, err).value_or(0);
+  const int status =
+      tesselor::answerCommandLine("tesselor", arguments, kUsage, out, err).value_or(0);
   std::fputs(out.str().c_str(), stdout);
   std::fputs(err.str().c_str(), stderr);
   // An answer lost on the way (a full disk) must not pass for one given.
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
     return kExitFolderTaken;
   }
+  sweepDeadDrafts(kProgressName);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());
     return kExitUnknownTerminal;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "console/colours.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kMaxQuiltNumber = 50;
 constexpr int kMaxColour = kColourCount + kBlink - 1;  // 16-31: the colours 0-15, blinking
-constexpr int kMostRefusedSaves = 99;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 constexpr std::size_t kPointsAt = 1;
@@ -113,7 +113,7 @@ std::string refusedSaveName(int number) {
 }
 
 void keepRefusedSave(FileChannels& files) {
-  for (int number = 1; number <= kMostRefusedSaves; ++number) {
+  for (int number = 1; number < std::numeric_limits<int>::max(); ++number) {
     if (files.moveAsideIfFree(kProgressName, refusedSaveName(number))) return;
   }
   raiseFailure(kPathFileAccessError);
@@ -161,9 +161,13 @@ std::optional<SavedGame> readSavedGame(FileChannels& files) {
 
 void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave) {
   try {
+    // A save whose links lead nowhere is set aside first: no draft can be made
+    // beside a file that cannot be found.
+    const bool setAsideFirst = !files.resolves(kProgressName);
+    if (setAsideFirst) keepRefusedSave(files);
     files.openDraftForOutput(kProgressName, kProgressOutput);
     writeLines(files, state);
-    if (keepOldSave) keepRefusedSave(files);
+    if (keepOldSave && !setAsideFirst) keepRefusedSave(files);
     files.commitDraft(kProgressOutput);
   } catch (const RuntimeFailure&) {
     files.discardDraft(kProgressOutput);

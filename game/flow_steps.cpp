@@ -1,5 +1,7 @@
 // The four steps of the game flow. Each returns the step to take next; none calls
-// another.
+// another. Each stretch in which the player may leave says what they keep then.
+#include <optional>
+
 #include "console/colours.h"
 #include "files/progress_file.h"
 #include "game/completion.h"
@@ -21,6 +23,19 @@ constexpr int kQuiltCount = 50;
 constexpr PatchPosition kNewOpenPatch{11, 1};
 
 }  // namespace
+
+// Stretches follow one another and never nest: an interrupt while the game gets
+// what is kept ready must end the game, not be taken for one in an outer stretch.
+template <typename Stretch>
+auto GameFlow::unlessLeaving(KeepOnLeaving keep, Stretch stretch) {
+  using Result = std::optional<decltype(stretch())>;
+  try {
+    return Result(stretch());
+  } catch (const HostInterrupt& interrupt) {
+    leave(interrupt, keep);
+    return Result();
+  }
+}
 
 Step GameFlow::startUp() {
   TextScreen& screen = console_.screen;
@@ -69,14 +84,31 @@ Step GameFlow::openQuiltData() {
 }
 
 Step GameFlow::nextQuilt() {
+  if (!loadNextQuilt()) {
+    return unlessLeaving(KeepOnLeaving::FirstQuilt,
+                         [this] {
+                           showCongratulations(console_, state_);
+                           return Step::OpenQuiltData;
+                         })
+        .value_or(Step::End);
+  }
+  // A resumed quilt is still in the save, as it was.
+  const KeepOnLeaving keep =
+      state_.resumePending ? KeepOnLeaving::Nothing : KeepOnLeaving::NewQuilt;
+  const auto prepared = unlessLeaving(keep, [this] {
+    preparePlay(console_, state_);
+    return true;
+  });
+  if (!prepared) return Step::End;
+  return play();
+}
+
+// The next quilt on screen and, a new one, mixed: all but the start of its play,
+// with no wait. False past the last quilt.
+bool GameFlow::loadNextQuilt() {
   TextScreen& screen = console_.screen;
   state_.quiltNumber += 1;
-  if (state_.quiltNumber > kQuiltCount) {
-    keepOnLeaving_ = KeepOnLeaving::FirstQuilt;
-    showCongratulations(console_, state_);
-    keepOnLeaving_ = KeepOnLeaving::Nothing;
-    return Step::OpenQuiltData;
-  }
+  if (state_.quiltNumber > kQuiltCount) return false;
   showQuiltNumber(screen, state_.quiltNumber);
   drawFrames(screen);
   const bool resumed = state_.resumePending;
@@ -88,10 +120,7 @@ Step GameFlow::nextQuilt() {
     state_.openPatch = kNewOpenPatch;
     mixBoard(console_, state_);
   }
-  if (leaving_) return saveNewQuiltAndLeave();
-  if (!resumed) keepOnLeaving_ = KeepOnLeaving::NewQuilt;
-  preparePlay(console_, state_);
-  return play();
+  return true;
 }
 
 // The target builds up on screen cell by cell, as each one is read; a resumed
@@ -113,23 +142,19 @@ void GameFlow::loadTarget(bool resumed) {
 }
 
 Step GameFlow::play() {
-  keepOnLeaving_ = KeepOnLeaving::QuiltInPlay;
-  MoveLoopEnd end = runMoveLoop(console_, state_);
-  if (end == MoveLoopEnd::Quit) {
-    keepOnLeaving_ = KeepOnLeaving::Nothing;
-    return Step::SaveAndExit;
-  }
+  const std::optional<MoveLoopEnd> end =
+      unlessLeaving(KeepOnLeaving::QuiltInPlay, [this] { return runMoveLoop(console_, state_); });
+  if (!end) return Step::End;
+  if (*end == MoveLoopEnd::Quit) return Step::SaveAndExit;
   // Scored from here on: leaving now keeps the next quilt with the new total.
-  keepOnLeaving_ = KeepOnLeaving::NextQuilt;
-  Step next = completeQuilt(console_, state_);
-  keepOnLeaving_ = KeepOnLeaving::Nothing;
-  return next;
+  return unlessLeaving(KeepOnLeaving::NextQuilt, [this] { return completeQuilt(console_, state_); })
+      .value_or(Step::End);
 }
 
 // A save that fails is reported on the exit screen itself; the old save is still
 // there, whole.
 Step GameFlow::saveAndExit() {
-  if (std::optional<RuntimeFailure> failure = saveQuiltInPlay()) {
+  if (std::optional<RuntimeFailure> failure = saveKept(KeepOnLeaving::QuiltInPlay)) {
     showExitScreen(console_, notSavedReport(failure->message()));
     return endProgram(kExitNotSaved);
   }

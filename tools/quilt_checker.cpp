@@ -28,6 +28,7 @@ namespace {
 constexpr int kExitProblems = 1;
 constexpr int kExitUnread = 2;
 
+constexpr std::string_view kProgram = "tesselor-quilts";
 constexpr const char* kUsage =
     "Usage: tesselor-quilts [FILE | -]\n"
     "       tesselor-quilts --share LINE [--name NAME] [--base ADDRESS]\n"
@@ -69,15 +70,17 @@ std::optional<Mode> modeOf(std::string_view option) {
   return std::nullopt;
 }
 
-// Each option once, the values that go with the mode only.
-bool fitsTogether(const Request& request) {
+constexpr const char* kOneAtATime = "one of FILE, --share, --link and --from-picture at a time";
+
+// Why an option does not go with the mode, if one does not.
+std::optional<std::string> strayOption(const Request& request) {
   for (const auto& [option, value] : request.values) {
-    bool fits = request.mode == Mode::Share         ? option == "--name" || option == "--base"
-                : request.mode == Mode::FromPicture ? option == "--points"
-                                                    : false;
-    if (!fits) return false;
+    if (option == "--points" && request.mode != Mode::FromPicture)
+      return "option '--points' goes only with --from-picture";
+    if (option != "--points" && request.mode != Mode::Share)
+      return "option '" + std::string(option) + "' goes only with --share";
   }
-  return true;
+  return std::nullopt;
 }
 
 // As the game does, one stray argument spoils the line, even after --help.
@@ -91,7 +94,10 @@ Request readCommandLine(std::span<char* const> arguments) {
     answer.exitStatus = status;
     return answer;
   };
-  auto refuse = [&] { return answered(tesselor::refuseArguments(kUsage, std::cerr)); };
+  auto refuse = [&](const std::string& what) {
+    std::cerr << kProgram << ": " << what << "\n" << kUsage << std::flush;
+    return answered(tesselor::kExitUsage);
+  };
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
     if (!optionsEnded && argument == "--") {
@@ -99,23 +105,27 @@ Request readCommandLine(std::span<char* const> arguments) {
     } else if (!optionsEnded && tesselor::isStandardOption(argument)) {
       if (!standardOption) standardOption = argument;
     } else if (!optionsEnded && takesValue(argument)) {
-      if (at + 1 == arguments.size()) return refuse();
+      if (at + 1 == arguments.size())
+        return refuse("option '" + std::string(argument) + "' needs a value");
       std::string value = arguments[++at];
       if (auto mode = modeOf(argument)) {
-        if (modeChosen || request.subject) return refuse();
+        if (modeChosen || request.subject) return refuse(kOneAtATime);
         modeChosen = true;
         request.mode = *mode;
         request.subject = value;
       } else if (!request.values.emplace(argument, value).second) {
-        return refuse();
+        return refuse("option '" + std::string(argument) + "' given twice");
       }
-    } else if ((!optionsEnded && argument.starts_with('-') && argument != "-") || request.subject) {
-      return refuse();
+    } else if (!optionsEnded && argument.starts_with('-') && argument != "-") {
+      return answered(tesselor::refuseArgument(kProgram, argument, kUsage, std::cerr));
+    } else if (request.subject) {
+      if (modeChosen) return refuse(kOneAtATime);
+      return answered(tesselor::refuseArgument(kProgram, argument, kUsage, std::cerr));
     } else {
       request.subject = std::string(argument);
     }
   }
-  if (!fitsTogether(request)) return refuse();
+  if (auto stray = strayOption(request)) return refuse(*stray);
   if (standardOption)
     return answered(*tesselor::answerStandardOption(*standardOption, kUsage, std::cout));
   return request;

@@ -205,7 +205,10 @@ void HostTerminal::present() {
 // and so does the next frame when the terminal has not taken this one.
 void HostTerminal::presentFrame() {
   std::string frame = std::exchange(pendingOutput_, {});
-  renderer_->render(std::exchange(restartNeeded_, false) | takeResize(), frame);
+  // Both are taken, whichever is set: a pending resize is this frame's to draw.
+  const bool restart = std::exchange(restartNeeded_, false);
+  const bool resized = takeResize();
+  renderer_->render(restart || resized, frame);
   finishPause();
   if (restartNeeded_ || takeResize()) {
     restartNeeded_ = false;
@@ -279,11 +282,21 @@ void HostTerminal::finishPause() {
   pauseEnd_.reset();
 }
 
+// A game that ends on a screen without waiting for a key (the data-file screen)
+// still shows it as every other screen is shown, before the shell's returns.
+// No pause is finished and nothing throws: this runs on the way out.
+void HostTerminal::drawLastScreen() {
+  std::string frame = std::exchange(pendingOutput_, {});
+  renderer_->render(std::exchange(restartNeeded_, false), frame);
+  if (!frame.empty()) output_->writeLast(frame);
+}
+
 void HostTerminal::finish() {
   if (finished_) return;
   finished_ = true;
   disarmCrashRestore();
   if (renderer_) {
+    if (echoScreen_) drawLastScreen();
     leaveFullScreen();
     renderer_.reset();
     output_->writeLast(growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));

@@ -59,7 +59,8 @@ class HostTerminal : public Presenter, public KeySource {
   // Throws HostInterrupt on SIGINT/SIGTERM/SIGHUP and when the input has ended.
   std::optional<std::string> readKey(bool wait) override;
 
-  // Restores the terminal and prints the model's last screen. Runs once; the
+  // Draws the model's last screen, restores the terminal and prints the last
+  // screen's text lines (both only when the echo is kept). Runs once; the
   // destructor and an exit hook call it too, so std::exit is covered.
   void finish();
   // Leaves the model's last screen out of what finish() prints: the screen the
@@ -97,6 +98,7 @@ class HostTerminal : public Presenter, public KeySource {
   void enterPlainModes();
   void presentPlain();
   void presentFrame();
+  void drawLastScreen();
   void keepStderrOffScreen();
   void restoreStderr();
   bool keysHeld() const { return renderer_ && !renderer_->fits(); }

@@ -288,6 +288,23 @@ TEST_F(FlowTest, LeavingBeforeTheNextQuiltsPlayStartsKeepsItAndThePoints) {
   EXPECT_EQ(host.openCount(), 0);
 }
 
+// A resumed quilt is already in the save: leaving before its play starts must
+// leave that save as it was, not take an empty open patch for its spare.
+TEST_F(FlowTest, LeavingBeforeAResumedQuiltsPlayStartsLeavesTheSaveAsItWas) {
+  dataFile(50);
+  const std::string before = saveFile(savedFixtureState(33, 250, 1, 11));
+  keys.type({kAnyKey});
+  Pauses interrupted{sc.base.presenter, [this](std::chrono::milliseconds d) {
+                       if (d == kLongPause && keys.keys.empty()) throw HostInterrupt{1};
+                     }};
+  Console console{screen,         sc.keyboard,      sc.base.speaker,    interrupted,
+                  sc.base.random, sc.base.channels, [] { return 0.0f; }};
+  EXPECT_EQ(runGame(console), kExitSignalBase + 1);
+  EXPECT_EQ(host.files.at("TESLR.PPT"), before);
+  EXPECT_EQ(host.files.size(), 2u) << "no draft left";
+  EXPECT_EQ(host.openCount(), 0);
+}
+
 TEST_F(FlowTest, ResumingAndQuittingAtOnceWritesTheSameFile) {
   dataFile(50);
   const std::string before = saveFile(savedFixtureState(33, 250, 1, 11));

@@ -86,15 +86,28 @@ TEST(QuiltLinkProgram, RefusesWhatItCannotShareOrOpen) {
 
 TEST(QuiltLinkProgram, RefusesOptionsThatDoNotGoTogether) {
   const std::string picture = inQuotes(TESSELOR_TEST_PICTURES "/quilt_fixture.png");
-  for (const std::string& arguments : std::vector<std::string>{
-           "--share", "--link", "--name x TESLR.DAT", "--points 5 --share '1'", "--link a --link b",
-           "--share '1' --name a --name b", "--from-picture " + picture + " --name x",
-           "TESLR.DAT --link a", "--link a TESLR.DAT"}) {
-    SCOPED_TRACE(arguments);
-    ProgramAnswer answer = runQuilts(arguments);
+  const std::string oneAtATime = "one of FILE, --share, --link and --from-picture at a time";
+  struct Case {
+    std::string arguments, problem;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"--share", "option '--share' needs a value"},
+           {"--link a --name", "option '--name' needs a value"},
+           {"--name x TESLR.DAT", "option '--name' goes only with --share"},
+           {"--points 5 --share '1'", "option '--points' goes only with --from-picture"},
+           {"--from-picture " + picture + " --base x", "option '--base' goes only with --share"},
+           {"--share '1' --name a --name b", "option '--name' given twice"},
+           {"--link a --link b", oneAtATime},
+           {"TESLR.DAT --link a", oneAtATime},
+           {"--link a TESLR.DAT", oneAtATime},
+           {"--link a --bogus", "unknown option '--bogus'"}}) {
+    SCOPED_TRACE(test.arguments);
+    ProgramAnswer answer = runQuilts(test.arguments);
     EXPECT_EQ(answer.status, 2);
     EXPECT_EQ(answer.out, "");
-    EXPECT_TRUE(answer.err.starts_with("Usage: tesselor-quilts [FILE | -]\n")) << answer.err;
+    EXPECT_EQ(answer.err.substr(0, answer.err.find('\n') + 1),
+              "tesselor-quilts: " + test.problem + "\n");
+    EXPECT_NE(answer.err.find("\nUsage: tesselor-quilts [FILE | -]\n"), std::string::npos);
   }
 }
 
