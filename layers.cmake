@@ -29,7 +29,7 @@ set(TESSELOR_LAYERS
   "tests/hosts/web"      "hosts/web"                                     "unit tests"
   "tests/tools"          "tests/support tools/contact_sheet tools/pictures solver" "unit tests"
   "tests/studio"         "tests/support studio"                          "unit tests"
-  "tests/fuzz"           "tests/support game hosts/terminal tools/quilts" "the fuzzers"
+  "tests/fuzz"           "tests/support game hosts/terminal tools/pictures" "the fuzzers"
   "tests/e2e"            "tests/harness solver"                          "the real binary, played from outside"
   "tests/install"        "tests/harness"                                 "the installed game"
   "bench"                "tests/harness"                                 "whole-process benchmarks")
