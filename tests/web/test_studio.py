@@ -367,6 +367,62 @@ class StudioFilesTest(StudioTest):
         self.assertEqual(self.cells(), [GREY] * 144)
 
 
+class StudioPlayTest(StudioTest):
+    READ_JS = ("try { return Array.from(Module.FS.readFile(arguments[0])); }"
+               " catch (e) { return null; }")
+
+    def target(self):
+        return self.page.read().grid(TARGET_TOP, TARGET_LEFT)
+
+    def test_play_it_plays_the_quilt_in_a_folder_of_its_own(self):
+        quilt = patterned_quilt()
+        self.start_play()  # the shipped series, quilt 1 in play
+        shipped_target = self.target()
+        self.open_studio()
+        self.page.script("const v = TesselorStudioView.view; v.shelf.add({name: 'Mine',"
+                         " points: '77', cells: arguments[0]}); v.showShelf();", quilt)
+        self.element("play").click()
+        self.page.wait_until(lambda: self.page.script("return TesselorPage.running && "
+                                                      "TesselorPage.storage.path === '/tesselor-studio'"),
+                             what="the studio's game")
+        self.assertFalse(self.element("grid", self.driver).is_displayed(), "the studio makes way")
+        saved = self.page.script(self.READ_JS, "/tesselor/TESLR.PPT")
+        self.assertIsNotNone(saved, "the shipped game was saved as it ended")
+        self.page.wait_for_text(24, "Press any key to continue")
+        self.page.press("x")
+        self.page.wait_for_text(1, "QUILT #")
+        self.assertEqual(self.target(), [quilt[r * 12:(r + 1) * 12] for r in range(12)])
+        self.assertIn("77", self.page.read().text(1))
+        self.page.press("\ue015", "\ue014", "q")
+        self.page.wait_until(lambda: self.page.script(self.READ_JS, "/tesselor-studio/TESLR.PPT"),
+                             what="the studio game's save")
+        self.assertEqual(self.page.script(self.READ_JS, "/tesselor/TESLR.PPT"), saved)
+        # The next visit resumes the shipped series where it was left.
+        self.page.open()
+        self.page.wait_for_text(24, "Press any key to continue")
+        self.page.press("x")
+        self.page.wait_for_text(1, "QUILT #")
+        self.assertEqual(self.target(), shipped_target)
+
+    def test_play_this_quilt_plays_a_shared_link(self):
+        quilt = patterned_quilt()
+        self.studio_with_quilt(quilt, 88, "Linked")
+        self.element("share").click()
+        link = self.element("share-link").get_attribute("value")
+        self.page.forget_storage()
+        self.driver.get(link)
+        self.page.wait_until(lambda: self.page.script(STUDIO_OPEN_JS), what="the studio")
+        self.page.wait_until(lambda: self.element("play-shared").is_displayed(), what="Play this quilt")
+        self.element("play-shared").click()
+        self.page.wait_until(lambda: self.page.script("return TesselorPage.running && "
+                                                      "TesselorPage.storage.path === '/tesselor-studio'"),
+                             what="the studio's game")
+        self.page.wait_for_text(24, "Press any key to continue")
+        self.page.press("x")
+        self.page.wait_for_text(1, "QUILT #")
+        self.assertEqual(self.target(), [quilt[r * 12:(r + 1) * 12] for r in range(12)])
+
+
 class StudioCostTest(StudioTest):
     def test_the_game_alone_fetches_nothing_of_the_studio(self):
         self.page.open()
