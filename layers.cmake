@@ -13,9 +13,10 @@ set(TESSELOR_LAYERS
   "game"                 "files solver"                                  "the flow and its screens"
   "hosts/posix"          "console"                                       "the real files"
   "hosts/terminal"       "console"                                       "terminfo, keys, signals, SDL2 sound"
+  "hosts/launcher"       "console"                                       "the game folder of the installed command"
   "hosts/web"            "hosts/posix"                                   "canvas, page keys, WebAudio, the page"
-  "app"                  "game hosts/terminal hosts/web"                 "the two programs"
-  "tools/quilts"         "rules"                                         "quilt rules, file layout, links, pictures"
+  "app"                  "game hosts/terminal hosts/launcher hosts/web"  "the two programs"
+  "tools/quilts"         "rules solver"                                  "quilt rules, file layout, links, measures"
   "tools/contact_sheet"  "tools/quilts"                                  "the whole series on one picture"
   "tools/pictures"       "tools/quilts"                                  "PNG, JPEG and WebP files read to pixels"
   "tools"                "tools/contact_sheet tools/pictures solver"     "compiler, checker, solver, contact sheet"
@@ -30,6 +31,6 @@ set(TESSELOR_LAYERS
   "tests/tools"          "tests/support tools/contact_sheet tools/pictures solver" "unit tests"
   "tests/studio"         "tests/support studio"                          "unit tests"
   "tests/fuzz"           "tests/support game hosts/terminal tools/pictures" "the fuzzers"
-  "tests/e2e"            "tests/harness solver"                          "the real binary, played from outside"
+  "tests/e2e"            "tests/harness solver tools/quilts"             "the real binary, played from outside"
   "tests/install"        "tests/harness"                                 "the installed game"
-  "bench"                "tests/harness"                                 "whole-process benchmarks")
+  "bench"                "tests/harness solver"                          "whole-process benchmarks")

@@ -375,4 +375,12 @@ bool FileChannels::moveAsideIfFree(std::string_view name, std::string_view newNa
   return true;
 }
 
+void FileChannels::moveAsideToFirstFree(std::string_view name, int count,
+                                        const std::function<std::string(int)>& nameOf) {
+  for (int number = 1; number <= count; ++number) {
+    if (moveAsideIfFree(name, nameOf(number))) return;
+  }
+  raiseFailure(kPathFileAccessError);
+}
+
 }  // namespace tesselor

@@ -113,10 +113,7 @@ std::string refusedSaveName(int number) {
 }
 
 void keepRefusedSave(FileChannels& files) {
-  for (int number = 1; number < std::numeric_limits<int>::max(); ++number) {
-    if (files.moveAsideIfFree(kProgressName, refusedSaveName(number))) return;
-  }
-  raiseFailure(kPathFileAccessError);
+  files.moveAsideToFirstFree(kProgressName, std::numeric_limits<int>::max() - 1, refusedSaveName);
 }
 
 // Opened, and small enough to be a save; the channel is closed again if not.

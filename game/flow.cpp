@@ -154,6 +154,7 @@ std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
     console_.files.closeChannel(kQuiltSource);
     writeProgress(console_.files, state_, keepOldSave_);
     keepOldSave_ = false;
+    aids_.keepQuiltInPlay(console_, state_.quiltNumber);
   } catch (const RuntimeFailure& failure) {
     lastSave_->failure = failure.message();
     return failure;

@@ -9,8 +9,10 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/keyboard.h"
+#include "files/aid_options.h"
 #include "files/quilt_data_file.h"
 #include "files/saved_game.h"
+#include "game/play_aids.h"
 #include "game/step.h"
 #include "rules/game_state.h"
 
@@ -46,10 +48,14 @@ enum class KeepOnLeaving {
 
 class GameFlow {
  public:
-  explicit GameFlow(Console& console) : console_(console), quiltData_(console.files) {}
+  // The aids the player turned on; the records are kept whatever they are.
+  explicit GameFlow(Console& console, const AidOptions& aids = {})
+      : console_(console), quiltData_(console.files), aids_(aids.hints) {}
   // Runs the game from start-up to its end; the exit status.
   int run();
   const GameState& state() const { return state_; }
+  // The hints and records, for a host that shows them beside the game.
+  PlayAids& aids() { return aids_; }
   // The player left without a quit key (a signal, or the terminal gone).
   bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
   // The last save this run made, whether on a quit key or on the way out.
@@ -94,6 +100,7 @@ class GameFlow {
   Console& console_;
   QuiltDataFile quiltData_;
   GameState state_;
+  PlayAids aids_;
   FailureRoute route_ = FailureRoute::None;
   bool routeRunning_ = false;
   bool keepOldSave_ = false;  // a save was there at start but could not be taken

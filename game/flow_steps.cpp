@@ -79,7 +79,11 @@ void GameFlow::resumeFrom(const SavedGame& saved) {
 Step GameFlow::openQuiltData() {
   installRoute(FailureRoute::QuiltData);
   quiltData_.open();
-  if (state_.resumePending) quiltData_.skipPlayedQuilts(state_);
+  // Done with the resumed quilt once the file is past it.
+  if (state_.resumePending) {
+    quiltData_.skipPlayedQuilts(state_.quiltNumber);
+    state_.resumePending = false;
+  }
   return Step::NextQuilt;
 }
 
@@ -120,6 +124,11 @@ bool GameFlow::loadNextQuilt() {
     state_.openPatch = kNewOpenPatch;
     mixBoard(console_, state_);
   }
+  if (resumed) {
+    aids_.resumeQuilt(console_, state_.quiltNumber);
+  } else {
+    aids_.startQuilt();
+  }
   return true;
 }
 
@@ -142,10 +151,13 @@ void GameFlow::loadTarget(bool resumed) {
 }
 
 Step GameFlow::play() {
-  const std::optional<MoveLoopEnd> end =
-      unlessLeaving(KeepOnLeaving::QuiltInPlay, [this] { return runMoveLoop(console_, state_); });
+  const std::optional<MoveLoopEnd> end = unlessLeaving(
+      KeepOnLeaving::QuiltInPlay, [this] { return runMoveLoop(console_, state_, &aids_); });
   if (!end) return Step::End;
   if (*end == MoveLoopEnd::Quit) return Step::SaveAndExit;
+  // Recorded at the match, before the announcement: the record stands even if the
+  // player leaves at the prompt.
+  if (!state_.skipRequested) aids_.recordFinish(console_, state_.quiltNumber);
   // Scored from here on: leaving now keeps the next quilt with the new total.
   return unlessLeaving(KeepOnLeaving::NextQuilt, [this] { return completeQuilt(console_, state_); })
       .value_or(Step::End);

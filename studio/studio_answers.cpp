@@ -10,7 +10,6 @@
 #include "tools/quilts/patch_rules.h"
 #include "tools/quilts/picture_quilt.h"
 #include "tools/quilts/quilt_link.h"
-#include "tools/quilts/quilt_measures.h"
 #include "tools/quilts/quilt_report.h"
 
 namespace tesselor::studio {

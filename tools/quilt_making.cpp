@@ -12,7 +12,6 @@
 #include "tools/quilts/patch_rules.h"
 #include "tools/quilts/picture_quilt.h"
 #include "tools/quilts/quilt_link.h"
-#include "tools/quilts/quilt_measures.h"
 #include "tools/quilts/quilt_report.h"
 #include "tools/quilts/visible_text.h"
 

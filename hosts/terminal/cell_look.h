@@ -13,7 +13,10 @@ namespace tesselor::host {
 // solid and without gaps, wherever the terminal has that background: on 16 and
 // 256 colours, unless it blinks (a background cannot). Otherwise, and for a
 // blinking block, it is the block glyph in the foreground colour.
-ShownCell cellLook(const Cell& cell, ColourDepth depth);
+// With marks, a steady block is its colour's mark instead: the letter in the
+// mark's colour on the block's colour (on an 8-colour terminal, on the dark half
+// of it); a double-width cell puts a blank on that colour after it.
+ShownCell cellLook(const Cell& cell, ColourDepth depth, bool marks = false);
 
 // The second column of a double-width cell that looks like `first`: a block
 // glyph goes on across it; a character is followed by a blank on its background.

@@ -36,11 +36,13 @@ void finishLiveTerminal() {
   if (gLiveTerminal) gLiveTerminal->finish();
 }
 
-// The block glyph needs a UTF-8 locale; the game's own text is plain ASCII.
+// The game's own text is plain ASCII; only the block glyph is not. It goes out
+// as UTF-8 only when the player's locale says the terminal reads UTF-8: in an
+// 8-bit terminal its bytes would be two C1 controls and a stray character.
+// Otherwise the block comes from the terminal's line-drawing set.
 bool useUtf8Characters() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // What is left until `end` on the monotonic clock (nothing or less: it has passed).
@@ -187,6 +189,10 @@ void HostTerminal::restoreStderr() {
   dup2(realStderr_, STDERR_FILENO);
   close(realStderr_);
   realStderr_ = -1;
+}
+
+void HostTerminal::setMarks(bool on) {
+  if (renderer_) renderer_->setMarks(on);
 }
 
 void HostTerminal::present() {

@@ -54,6 +54,8 @@ class HostTerminal : public Presenter, public KeySource {
   TextScreen::WidthCheck widthCheck() const;
   // Whether the full-screen mode runs (a colour terminal on stdin and stdout).
   bool showsColours() const { return renderer_.has_value(); }
+  // The colour marks on the quilt squares (full-screen mode only).
+  void setMarks(bool on);
 
   void present() override;
   // Throws HostInterrupt on SIGINT/SIGTERM/SIGHUP and when the input has ended.

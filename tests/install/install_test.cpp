@@ -172,6 +172,22 @@ TEST_F(InstalledGame, LauncherAnswersArgumentsWithoutMakingTheGameFolder) {
   EXPECT_FALSE(fs::exists(dataHome.path() / "tesselor"));
 }
 
+// The aids and the records belong to the game folder: the launcher takes them
+// there, and the choice is kept in its TESLR.CFG.
+TEST_F(InstalledGame, LauncherPassesTheAidsAndRecordsOnToTheGameFolder) {
+  TempDir dataHome;
+  const std::string launch =
+      "XDG_DATA_HOME='" + dataHome.path().string() + "' '" + installed(kLauncher).string() + "' ";
+  const fs::path out = dataHome.path() / "out.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system(
+                (launch + "--hints --marks --records >'" + out.string() + "'").c_str())),
+            0);
+  EXPECT_EQ(readFile(out), "TESSELOR records\nNo quilt finished yet.\n");
+  const std::string options = readFile(dataHome.path() / "tesselor" / "TESLR.CFG");
+  EXPECT_TRUE(options.starts_with(" 1 hints")) << options;
+  EXPECT_NE(options.find("\r\n 1 marks"), std::string::npos) << options;
+}
+
 TEST_F(InstalledGame, LauncherMakesAndSeedsTheGameFolderAndPlaysThere) {
   TempDir dataHome;
   TerminalSession session(launcherOptions(dataHome.path()));

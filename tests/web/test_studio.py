@@ -205,7 +205,7 @@ class StudioChecksTest(StudioTest):
             "the game can play this quilt from every mix",
             "1 kind of patch: an easy quilt",
             "every kind of patch appears at least twice: the spare can always end in more than one place",
-            "a mix takes at least 0 moves on average (a lower bound over 64 mixes)"])
+            "a mix takes at least 0 moves (the median lower bound over 50 play-throughs)"])
         self.choose(colour=4, tool="paint")
         self.cell(at(0, 0)).click()
         checks = self.checks()

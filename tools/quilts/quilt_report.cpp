@@ -2,8 +2,11 @@
 // two to four kinds for the first quilts, 25 and more for the hardest.
 #include "tools/quilts/quilt_report.h"
 
+#include <algorithm>
+
 #include "tools/quilts/data_file_check.h"
-#include "tools/quilts/quilt_measures.h"
+#include "tools/quilts/patch_rules.h"
+#include "tools/quilts/series_measures.h"
 
 namespace tesselor {
 namespace {
@@ -18,6 +21,25 @@ std::string grade(int kinds) {
   if (kinds <= 12) return "a middling quilt";
   if (kinds <= 24) return "a harder quilt";
   return "a hard quilt";
+}
+
+// The patches that appear once in the quilt: a spare like one of them has one
+// place to end in.
+int lonePatches(const ColourGrid& quilt) {
+  int lone = 0;
+  for (int row = 1; row < kGridSize; row += 2)
+    for (int column = 1; column < kGridSize; column += 2)
+      if (sparePlaces(quilt, readPatch(quilt, {row, column})) == 1) ++lone;
+  return lone;
+}
+
+// The median lower bound of the first board over the measured play-throughs:
+// the quilt is played as quilt 1.
+int medianLowerBound(const ColourGrid& quilt) {
+  std::vector<int> bounds;
+  for (float clock : measuredStartClocks())
+    bounds.push_back(lowerBoundMoves(quilt, playThroughDeals({quilt}, clock).front()));
+  return spreadOf(bounds).median;
 }
 
 // Written as a data-file line, so that the checker's own rules judge it.
@@ -40,18 +62,23 @@ QuiltReport reportQuiltLine(std::string_view line) {
   if (!reading.quilt) return report;
   report.playable = true;
   report.measures.push_back(kPlayable);
-  QuiltMeasures measures = measureQuilt(reading.quilt->colours);
-  report.measures.push_back(describePatchKinds(measures.patchKinds));
-  if (measures.loneKinds == 0)
+  const ColourGrid& colours = reading.quilt->colours;
+  report.measures.push_back(describePatchKinds(countPatchKinds(colours)));
+  const int lone = lonePatches(colours);
+  if (lone == 0)
     report.measures.push_back(kNoLoneKinds);
   else
-    report.measures.push_back("in about " + std::to_string(measures.loneKinds) +
-                              (measures.loneKinds == 1 ? " mix" : " mixes") + " of 36, " +
-                              kLoneSpare);
-  report.measures.push_back("a mix takes at least " + std::to_string(measures.lowerBoundMoves) +
-                            " moves on average (a lower bound over " +
-                            std::to_string(kMeasuredMixes) + " mixes)");
+    report.measures.push_back("in about " + std::to_string(lone) + (lone == 1 ? " mix" : " mixes") +
+                              " of 36, " + kLoneSpare);
+  report.measures.push_back("a mix takes at least " + std::to_string(medianLowerBound(colours)) +
+                            " moves (the median lower bound over " +
+                            std::to_string(kMeasuredPlayThroughs) + " play-throughs)");
   return report;
+}
+
+int suggestedPoints(const ColourGrid& quilt) {
+  constexpr int kPointsPerKind = 10;
+  return std::min(kMaxPoints, kPointsPerKind * countPatchKinds(quilt));
 }
 
 QuiltReport reportQuilt(const QuiltLine& quilt) {

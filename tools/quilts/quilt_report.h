@@ -1,5 +1,7 @@
 // A quilt described in plain sentences, for whoever makes one: whether the game
-// can play it from every mix (or what stops it), then how it will play. The
+// can play it from every mix (or what stops it), then how it will play as the
+// first quilt of a series, by the series measures (kinds of patch, where the
+// spare can end, the lower bound of the moves over the measured play-throughs). The
 // studio shows them beside its grid; tesselor-quilts prints them for a quilt it
 // makes from a picture.
 #pragma once
@@ -24,5 +26,9 @@ QuiltReport reportQuiltLine(std::string_view line);
 
 // "3 kinds of patch: an easy quilt".
 std::string describePatchKinds(int kinds);
+
+// The points a new quilt is worth unless its maker says: 10 a kind of patch, as
+// the shipped series grows, at most 999.
+int suggestedPoints(const ColourGrid& quilt);
 
 }  // namespace tesselor

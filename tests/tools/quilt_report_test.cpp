@@ -1,12 +1,13 @@
-// The measures and sentences a quilt maker reads: the lower bound of a mix
-// counted by hand, the kinds of patch and the lone ones, and the checker's
+// The sentences a quilt maker reads: the series measures of the quilt played as
+// quilt 1 (kinds of patch, the lone patches, the lower bound), and the checker's
 // refusals in the same words as for a file.
-#include "tools/quilts/quilt_measures.h"
+#include "tools/quilts/quilt_report.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/tools/tool_support.h"
-#include "tools/quilts/quilt_report.h"
+#include "tools/quilts/patch_rules.h"
+#include "tools/quilts/series_measures.h"
 
 namespace tesselor::testing {
 namespace {
@@ -18,35 +19,6 @@ ColourGrid filled(int colour) {
   return grid;
 }
 
-TEST(QuiltMeasures, BoundsAMixByEachPatchsWayToAPlaceOfItsKind) {
-  // Blue everywhere but one red patch at the top left.
-  ColourGrid quilt = filled(1);
-  placePatch(quilt, {1, 1}, {4, 4, 4, 4});
-  EXPECT_EQ(mixLowerBound(quilt, quilt, {11, 1}), 0);
-  // The red patch dealt to the far corner: 10 steps home; the blue patch on its
-  // place needs 5 to the nearest free blue place, the open patch's.
-  ColourGrid board = quilt;
-  placePatch(board, {11, 11}, {4, 4, 4, 4});
-  placePatch(board, {1, 1}, {1, 1, 1, 1});
-  EXPECT_EQ(mixLowerBound(quilt, board, {11, 1}), 15);
-  // Two far patches of different kinds swapped: each travels the whole way.
-  ColourGrid two = filled(1);
-  placePatch(two, {1, 11}, {4, 4, 4, 4});
-  placePatch(two, {11, 11}, {2, 2, 2, 2});
-  ColourGrid swapped = two;
-  placePatch(swapped, {1, 11}, {2, 2, 2, 2});
-  placePatch(swapped, {11, 11}, {4, 4, 4, 4});
-  EXPECT_EQ(mixLowerBound(two, swapped, {11, 1}), 10);
-
-  QuiltMeasures measures = measureQuilt(two);
-  EXPECT_EQ(measures.patchKinds, 3);
-  EXPECT_EQ(measures.loneKinds, 2);
-  EXPECT_GT(measures.lowerBoundMoves, 0);
-  EXPECT_EQ(measureQuilt(filled(5)).lowerBoundMoves, 0);
-  // From a fixed seed: the same quilt always measures the same.
-  EXPECT_EQ(measureQuilt(two).lowerBoundMoves, measures.lowerBoundMoves);
-}
-
 TEST(QuiltReport, TellsAPlayableQuiltHowItPlays) {
   const QuiltLine& first = shippedQuilts().front().quilt;
   QuiltReport report = reportQuilt(first);
@@ -54,8 +26,11 @@ TEST(QuiltReport, TellsAPlayableQuiltHowItPlays) {
   EXPECT_TRUE(report.problems.empty());
   ASSERT_EQ(report.measures.size(), 4u);
   EXPECT_EQ(report.measures[0], "the game can play this quilt from every mix");
-  EXPECT_EQ(report.measures[1], describePatchKinds(measureQuilt(first.colours).patchKinds));
-  EXPECT_TRUE(report.measures[3].starts_with("a mix takes at least ")) << report.measures[3];
+  EXPECT_EQ(report.measures[1], describePatchKinds(countPatchKinds(first.colours)));
+  // The first shipped quilt's own lower bound, as the series measures give it.
+  const int bound = measureSeries({first.colours}).front().lowerBound.median;
+  EXPECT_EQ(report.measures[3], "a mix takes at least " + std::to_string(bound) +
+                                    " moves (the median lower bound over 50 play-throughs)");
 
   EXPECT_EQ(describePatchKinds(1), "1 kind of patch: an easy quilt");
   EXPECT_EQ(describePatchKinds(3), "3 kinds of patch: an easy quilt");
@@ -70,6 +45,10 @@ TEST(QuiltReport, TellsAPlayableQuiltHowItPlays) {
   EXPECT_EQ(reportQuilt({40, filled(1)}).measures[2],
             "every kind of patch appears at least twice: the spare can always end in more than "
             "one place");
+  EXPECT_EQ(reportQuilt({40, filled(1)}).measures[3],
+            "a mix takes at least 0 moves (the median lower bound over 50 play-throughs)");
+  EXPECT_EQ(suggestedPoints(lone.colours), 30);
+  EXPECT_EQ(suggestedPoints(distinctPatches()), 360);
 }
 
 TEST(QuiltReport, RefusesWhatTheGameCannotPlayInTheCheckersWords) {
