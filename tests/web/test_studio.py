@@ -17,7 +17,8 @@ from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 
 from test_web_game import TARGET_LEFT, TARGET_TOP, WebGameTest
-from web_page import ROOT, WEB_DIR, HttpServer, Page, start_chromium
+from browsers import only_in, start_browser
+from web_page import ROOT, WEB_DIR, HttpServer, Page
 
 BUILD = os.environ.get("TESSELOR_NATIVE_BUILD", os.path.join(ROOT, "build", "release"))
 CHECKER = os.path.join(BUILD, "tools", "tesselor-quilts")
@@ -250,9 +251,9 @@ class StudioLinkTest(StudioTest):
         self.assertTrue(link.startswith(self.server.url + "#q="), link)
         self.assertLess(len(link) - len(self.server.url), 140)
 
-        fresh = start_chromium()  # a profile of its own: nothing of this one's storage
+        fresh = start_browser()  # a profile of its own: nothing of this one's storage
         try:
-            other = Page(fresh, self.server.url)
+            other = Page(fresh, self.server)
             fresh.get(link)
             other.wait_until(lambda: other.script(STUDIO_OPEN_JS), what="the studio to open the link")
             self.assertEqual(self.cells(other), quilt)
@@ -297,6 +298,7 @@ class StudioLinkTest(StudioTest):
                 self.assertEqual(self.page.script("return document.images.length"), 1)  # no <img> let in
 
 
+@only_in("chromium", why="the download is let through by Chromium's DevTools")
 class StudioFilesTest(StudioTest):
     def setUp(self):
         super().setUp()
@@ -438,12 +440,13 @@ class StudioCostTest(StudioTest):
         self.assertIn("studio.wasm", fetched)
 
 
+@only_in("chromium", why="the phone and its touch screen are Chromium's emulation")
 class StudioPhoneTest(unittest.TestCase):
     def test_a_finger_paints_and_the_studio_fits_the_phone(self):
         server = HttpServer()
-        driver = start_chromium(phone=True)
+        driver = start_browser(phone=True)
         try:
-            page = Page(driver, server.url)
+            page = Page(driver, server)
             page.forget_storage()
             page.open()
             driver.find_element(By.ID, "make").click()
