@@ -9,10 +9,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-from web_page import WEB_DIR, HttpServer, Page, start_chromium  # noqa: E402
+from browsers import start_browser  # noqa: E402
+from web_page import WEB_DIR, HttpServer, Page  # noqa: E402
 
-PAGE_FILES = ["index.html", "screen_canvas.js", "page_keys.js", "page_audio.js", "page.js",
-              "tesselor.js", "tesselor.wasm", "TESLR.DAT"]
+PAGE_FILES = ["index.html", "screen_canvas.js", "page_keys.js", "page_audio.js", "page_aids.js",
+              "page.js", "tesselor.js", "tesselor.wasm", "TESLR.DAT"]
 # The quilt studio's files, fetched only when the player opens it.
 STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "studio_files.js",
                 "studio_picture.js", "studio_view.js"]
@@ -71,14 +72,16 @@ def idle_cpu_and_memory(page):
 
 def main():
     server = HttpServer()
-    driver = start_chromium()
-    page = Page(driver, server.url)
+    driver = start_browser()
+    page = Page(driver, server)
     try:
         size = transfer_size()
         first = first_frame_ms(page)
         cpu, heap, wasm = idle_cpu_and_memory(page)
         studio_fetched = studio_files_fetched(page)
-        studio_size = transfer_size(STUDIO_FILES)
+        # A page built before the studio (to compare with) has none of its files.
+        studio_built = os.path.exists(os.path.join(WEB_DIR, "studio.wasm"))
+        studio_size = transfer_size(STUDIO_FILES) if studio_built else 0
     finally:
         driver.quit()
         server.close()
@@ -93,9 +96,10 @@ def main():
          "%.1f MiB" % ((heap + wasm) / MIB), "< 32 MiB", heap + wasm < 32 * MIB),
         ("Web: studio files the game alone fetches", "%d" % len(studio_fetched), "0",
          not studio_fetched),
-        ("Web: the studio when opened (gzip: CSS, JS, WASM)", "%.1f KB" % (studio_size / 1024),
-         "< 150 KB", studio_size < 150 * 1024),
     ]
+    if studio_built:
+        rows.append(("Web: the studio when opened (gzip: CSS, JS, WASM)",
+                     "%.1f KB" % (studio_size / 1024), "< 150 KB", studio_size < 150 * 1024))
     missed = 0
     for name, value, goal, met in rows:
         print("%-62s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
