@@ -440,6 +440,24 @@ class StudioCostTest(StudioTest):
         self.assertIn("studio.wasm", fetched)
 
 
+class StudioOfflineTest(StudioTest):
+    def test_the_studio_opens_offline_once_it_has_been_opened(self):
+        self.start_at_title()
+        self.page.wait_until(lambda: self.page.script(
+            "return navigator.serviceWorker.controller !== null || "
+            "(navigator.serviceWorker.ready.then(() => location.reload()), false)"),
+            what="the service worker to take the page")
+        self.open_studio()
+        self.page.wait_until(lambda: self.page.script(
+            "return caches.keys().then(names => caches.open(names[0]))"
+            ".then(cache => cache.match('studio.wasm')).then(hit => Boolean(hit))"),
+            what="the studio to be kept")
+        with self.page.offline():
+            self.page.reload()
+            self.open_studio()
+            self.assertEqual(self.checks()[0], "the game can play this quilt from every mix")
+
+
 @only_in("chromium", why="the phone and its touch screen are Chromium's emulation")
 class StudioPhoneTest(unittest.TestCase):
     def test_a_finger_paints_and_the_studio_fits_the_phone(self):
