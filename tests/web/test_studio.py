@@ -432,8 +432,14 @@ class StudioCostTest(StudioTest):
         fetched = self.page.script("return performance.getEntriesByType('resource')"
                                    ".map(e => e.name.split('/').pop())")
         self.assertEqual([name for name in fetched if "studio" in name], [])
-        with open(os.path.join(WEB_DIR, "sw.js")) as f:
-            self.assertNotIn("studio", f.read(), "the offline copy keeps nothing of it either")
+        # Nor does the service worker keep any of it for the game alone.
+        kept = self.page.wait_until(lambda: self.page.script(
+            "return navigator.serviceWorker.ready.then(() => caches.keys())"
+            ".then(names => names.length ? caches.open(names[0]).then(c => c.keys()) : null)"
+            ".then(requests => requests && requests.length ? requests.map(r => r.url) : null)"),
+            what="the service worker's copy")
+        self.assertIn(self.server.url + "tesselor.wasm", kept)
+        self.assertEqual([url for url in kept if "studio" in url], [])
         self.open_studio()
         fetched = self.page.script("return performance.getEntriesByType('resource')"
                                    ".map(e => e.name.split('/').pop())")
