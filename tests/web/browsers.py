@@ -181,6 +181,27 @@ def start_firefox(width, height, phone, sound_device):
     return Driver(width, height, sound_device, BROWSER_LOG)
 
 
+class Shared:
+    driver = None
+
+
+def shared_browser():
+    """The process's browser of the usual kind (1000 x 700, a sound device),
+    started once: a browser takes seconds to start, Firefox most. Test classes
+    share it (each forgets the site's data first) and release() leaves it open
+    until the process ends."""
+    if Shared.driver is None:
+        Shared.driver = start_browser()
+        atexit.register(Shared.driver.quit)
+    return Shared.driver
+
+
+def release(driver):
+    """Quits a browser a test class started for itself; keeps the shared one."""
+    if driver is not Shared.driver:
+        driver.quit()
+
+
 def start_browser(width=1000, height=700, phone=False, sound_device=True):
     """A browser of the run's engine with a window of that size (a phone's, if
     asked), with a sound device or, where the engine can leave it out, none."""
