@@ -13,9 +13,10 @@ set(TESSELOR_LAYERS
   "game"                 "files solver"                                  "the flow and its screens"
   "hosts/posix"          "console"                                       "the real files"
   "hosts/terminal"       "console"                                       "terminfo, keys, signals, SDL2 sound"
+  "hosts/launcher"       "console"                                       "the game folder of the installed command"
   "hosts/web"            "hosts/posix"                                   "canvas, page keys, WebAudio, the page"
-  "app"                  "game hosts/terminal hosts/web"                 "the two programs"
-  "tools/quilts"         "rules"                                         "the quilt rules and the data file layout"
+  "app"                  "game hosts/terminal hosts/launcher hosts/web"  "the two programs"
+  "tools/quilts"         "rules solver"                                  "the quilt rules, file layout and measures"
   "tools/contact_sheet"  "tools/quilts"                                  "the whole series on one picture"
   "tools"                "tools/contact_sheet solver"                    "compiler, checker, solver, contact sheet"
   "tests/support"        "rules"                                         "the in-memory console the tests share"
@@ -27,6 +28,6 @@ set(TESSELOR_LAYERS
   "tests/hosts/web"      "hosts/web"                                     "unit tests"
   "tests/tools"          "tests/support tools/contact_sheet solver"      "unit tests"
   "tests/fuzz"           "tests/support game hosts/terminal tools/quilts" "the fuzzers"
-  "tests/e2e"            "tests/harness solver"                          "the real binary, played from outside"
+  "tests/e2e"            "tests/harness solver tools/quilts"             "the real binary, played from outside"
   "tests/install"        "tests/harness"                                 "the installed game"
-  "bench"                "tests/harness"                                 "whole-process benchmarks")
+  "bench"                "tests/harness solver"                          "whole-process benchmarks")

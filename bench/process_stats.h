@@ -13,6 +13,9 @@ namespace tesselor::bench {
 
 // User and system time of all the process's threads so far, in seconds.
 std::optional<double> cpuSeconds(pid_t pid);
+// The CPU of the children the process has waited for (a launcher's cp and
+// sha256sum, say), from /proc/<pid>/stat, in its 10 ms ticks.
+std::optional<double> childrenCpuSeconds(pid_t pid);
 // Peak resident set size in KiB.
 std::optional<long> peakResidentKiB(pid_t pid);
 std::vector<std::string> threadNames(pid_t pid);

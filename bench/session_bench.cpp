@@ -3,7 +3,8 @@
 // its goal and, when greed is installed, beside the same figure for greed played
 // in the same harness, with the ratio of the two. Exits 1 when a goal is missed.
 //
-// usage: tesselor_bench GAME TESLR.DAT [--greed PATH] [--test-command SECONDS CORES]
+// usage: tesselor_bench GAME TESLR.DAT [--installed COMMAND] [--greed PATH]
+//                       [--test-command SECONDS CORES]
 #include <stdlib.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "bench/syscall_counter.h"
 #include "tests/harness/game_screens.h"
 #include "tests/harness/terminal_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace tesselor::bench {
 namespace {
@@ -69,6 +71,17 @@ Subject tesselor(const std::string& game, const std::string& quiltData, int colu
     return true;
   };
   subject.pause = 50ms;
+  return subject;
+}
+
+// The installed command as a player runs it: the game that first goes to the
+// player's game folder and checks the shipped copies there. The folder is seeded
+// by a first start, which is not timed: every later start is what the figure is.
+Subject installedCommand(const std::string& command, const std::string& dataHome) {
+  Subject subject = tesselor(command, "", 80);
+  subject.name = "the installed command";
+  subject.options.copyFiles.clear();
+  subject.options.environment.emplace_back("XDG_DATA_HOME", dataHome);
   return subject;
 }
 
@@ -126,11 +139,14 @@ struct Starts {
   std::vector<double> cpuMs, bytes;
 };
 
+// The CPU is the process's and its children's together: a launcher that runs
+// programs before it becomes the game counts them too.
 void start(const Subject& subject, Starts& starts) {
   TerminalSession session(subject.options);
   if (!session.waitFor([&] { return subject.firstFrameShown(session); }))
     giveUp(subject.name + "'s first frame never came", session);
-  starts.cpuMs.push_back(cpuSeconds(session.pid()).value_or(0) * 1000);
+  const double children = childrenCpuSeconds(session.pid()).value_or(0);
+  starts.cpuMs.push_back((cpuSeconds(session.pid()).value_or(0) + children) * 1000);
   starts.bytes.push_back(static_cast<double>(session.bytesWritten()));
 }
 
@@ -246,6 +262,7 @@ std::string spread(const std::vector<double>& values, int decimals) {
 
 struct Options {
   std::string game, quiltData;
+  std::optional<std::string> installed;
   std::optional<std::string> greed;
   std::optional<double> testSeconds;
   int testCores = 0;
@@ -253,7 +270,7 @@ struct Options {
 
 // Everything measured: the starts interleaved, then a session of play each.
 struct Runs {
-  Starts gameStarts, referenceStarts;
+  Starts gameStarts, referenceStarts, installedStarts;
   Play wide, narrow;  // TESSELOR at 80 and at 40 columns
   std::optional<Play> reference;
   Moves floor;  // the move's system calls alone
@@ -264,8 +281,16 @@ Runs run(const Options& options) {
   const std::optional<Subject> reference =
       options.greed ? std::optional<Subject>(greed(*options.greed)) : std::nullopt;
   Runs runs;
+  TempDir dataHome("tesselor-bench-home");
+  std::optional<Subject> installed;
+  if (options.installed) {
+    installed = installedCommand(*options.installed, dataHome.path().string());
+    Starts seeding;
+    start(*installed, seeding);
+  }
   for (int run = 0; run < kStarts; ++run) {
     start(game, runs.gameStarts);
+    if (installed) start(*installed, runs.installedStarts);
     if (reference) start(*reference, runs.referenceStarts);
   }
   runs.wide = play(game, true);
@@ -306,6 +331,16 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
   figures.push_back({"CPU to the first title frame", median(gameStarts.cpuMs), "ms", 6,
                      spread(gameStarts.cpuMs, 2),
                      startRef([](const Starts& s) { return s.cpuMs; })});
+  if (options.installed) {
+    // No more than a fifth above greed's own start; without greed, the game's goal.
+    const auto greedStart = startRef([](const Starts& s) { return s.cpuMs; });
+    figures.push_back({"CPU to the first title frame, installed command",
+                       median(runs.installedStarts.cpuMs), "ms",
+                       greedStart ? 1.2 * *greedStart : 6.0,
+                       spread(runs.installedStarts.cpuMs, 2) + ", children included" +
+                           (greedStart ? ", goal 1.2 x greed's" : ""),
+                       greedStart});
+  }
   figures.push_back({"CPU per move", wide.moves.cpuMs, "ms", 0.15,
                      "over " + std::to_string(wide.moves.bytes.size()) +
                          " moves; the move's system calls alone " + fixed(runs.floor.cpuMs, 3) +
@@ -334,7 +369,9 @@ std::optional<Options> parse(int argc, char** argv) {
   options.game = argv[1];
   options.quiltData = argv[2];
   for (int i = 3; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--greed") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--installed") == 0 && i + 1 < argc) {
+      options.installed = argv[++i];
+    } else if (std::strcmp(argv[i], "--greed") == 0 && i + 1 < argc) {
       options.greed = argv[++i];
     } else if (std::strcmp(argv[i], "--test-command") == 0 && i + 2 < argc) {
       options.testSeconds = std::atof(argv[++i]);
@@ -352,8 +389,8 @@ std::optional<Options> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   const auto options = tesselor::bench::parse(argc, argv);
   if (!options) {
-    std::cerr << "usage: tesselor_bench GAME TESLR.DAT [--greed PATH] [--test-command SECONDS "
-                 "CORES]\n";
+    std::cerr << "usage: tesselor_bench GAME TESLR.DAT [--installed COMMAND] [--greed PATH] "
+                 "[--test-command SECONDS CORES]\n";
     return 2;
   }
   const auto figures = tesselor::bench::figuresOf(tesselor::bench::run(*options), *options);

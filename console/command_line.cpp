@@ -27,17 +27,21 @@ std::optional<int> answerStandardOption(std::string_view argument, std::string_v
   return 0;
 }
 
-int refuseArguments(std::string_view usage, std::ostream& err) {
-  err << usage << std::flush;
+int refuseArgument(std::string_view program, std::string_view argument, std::string_view usage,
+                   std::ostream& err) {
+  const bool isOption = argument.size() > 1 && argument.front() == '-';
+  err << program << (isOption ? ": unknown option '" : ": unexpected argument '") << argument
+      << "'\n"
+      << usage << std::flush;
   return kExitUsage;
 }
 
-std::optional<int> answerCommandLine(std::span<char* const> arguments, std::string_view usage,
-                                     std::ostream& out, std::ostream& err) {
+std::optional<int> answerCommandLine(std::string_view program, std::span<char* const> arguments,
+                                     std::string_view usage, std::ostream& out, std::ostream& err) {
   if (arguments.empty()) return std::nullopt;
   // One stray argument spoils the line, even after --help: nothing is answered.
-  if (!std::all_of(arguments.begin(), arguments.end(), isStandardOption))
-    return refuseArguments(usage, err);
+  const auto stray = std::find_if_not(arguments.begin(), arguments.end(), isStandardOption);
+  if (stray != arguments.end()) return refuseArgument(program, *stray, usage, err);
   return answerStandardOption(arguments.front(), usage, out);
 }
 

@@ -1,6 +1,7 @@
 // The options every TESSELOR program answers alike: -h and --help print the
 // program's usage, --version the game's version, and anything it does not take
-// is refused with the usage on standard error. None of them touches the terminal.
+// is refused, named, with the usage on standard error. None of them touches the
+// terminal.
 #pragma once
 
 #include <optional>
@@ -23,12 +24,15 @@ bool isStandardOption(std::string_view argument);
 std::optional<int> answerStandardOption(std::string_view argument, std::string_view usage,
                                         std::ostream& out);
 
-// The usage on `err`, and the status to exit with.
-int refuseArguments(std::string_view usage, std::ostream& err);
+// What was wrong, named first ("tesselor: unknown option '--bogus'", or
+// "unexpected argument" for one that is no option), then the usage, on `err`;
+// gives the status to exit with.
+int refuseArgument(std::string_view program, std::string_view argument, std::string_view usage,
+                   std::ostream& err);
 
 // For a program that takes no arguments but the standard ones: nullopt when
 // there are none (go on), else the status to exit with once answered.
-std::optional<int> answerCommandLine(std::span<char* const> arguments, std::string_view usage,
-                                     std::ostream& out, std::ostream& err);
+std::optional<int> answerCommandLine(std::string_view program, std::span<char* const> arguments,
+                                     std::string_view usage, std::ostream& out, std::ostream& err);
 
 }  // namespace tesselor

@@ -344,9 +344,26 @@ void FileChannels::discardDraft(int channel) {
   host_.remove(draft);
 }
 
+bool FileChannels::resolves(std::string_view name) {
+  checkName(name);
+  const std::string hostName = existingName(name).value_or(std::string(name));
+  std::string path;
+  return host_.finalPath(hostName, path) == 0;
+}
+
+// As finalPath, but a name whose links lead nowhere (a loop, say) is itself what is
+// moved: otherwise nothing could ever be saved under it again.
+std::string FileChannels::pathToMoveAside(std::string_view name) {
+  checkName(name);
+  const std::string hostName = existingName(name).value_or(std::string(name));
+  std::string path;
+  if (host_.finalPath(hostName, path) != 0) return hostName;
+  return path;
+}
+
 bool FileChannels::moveAsideIfFree(std::string_view name, std::string_view newName) {
   checkName(newName);
-  const std::string path = finalPath(name);
+  const std::string path = pathToMoveAside(name);
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string aside = folder + std::string(newName);
@@ -356,6 +373,14 @@ bool FileChannels::moveAsideIfFree(std::string_view name, std::string_view newNa
   check(error, Action::kRename);
   followRename(path, aside);
   return true;
+}
+
+void FileChannels::moveAsideToFirstFree(std::string_view name, int count,
+                                        const std::function<std::string(int)>& nameOf) {
+  for (int number = 1; number <= count; ++number) {
+    if (moveAsideIfFree(name, nameOf(number))) return;
+  }
+  raiseFailure(kPathFileAccessError);
 }
 
 }  // namespace tesselor

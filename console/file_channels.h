@@ -57,7 +57,16 @@ class FileChannels {
   void discardDraft(int channel);
   // Renames the file `name` stands for to `newName` in the same folder, unless a
   // file of that name is there: false then. True when there is nothing to move.
+  // A `name` whose links cannot be followed to their end is moved itself.
   bool moveAsideIfFree(std::string_view name, std::string_view newName);
+  // The same under the first free name of a numbered series, `nameOf(1)` to
+  // `nameOf(count)`; with all of them taken the file stays where it is and the
+  // move fails with 75 (path/file access error).
+  void moveAsideToFirstFree(std::string_view name, int count,
+                            const std::function<std::string(int)>& nameOf);
+  // Whether the links of `name`, if any, can be followed to their end (to a file
+  // or to none yet): false for a loop of links.
+  bool resolves(std::string_view name);
 
  private:
   enum class Mode { kClosed, kInput, kOutput };
@@ -89,6 +98,7 @@ class FileChannels {
   void writeBytes(Channel& channel, std::string_view bytes);
   std::optional<std::string> existingName(std::string_view name);
   std::string finalPath(std::string_view name);
+  std::string pathToMoveAside(std::string_view name);
   void followRename(const std::string& from, const std::string& to);
   int closeHandle(Channel& channel);
 

@@ -26,6 +26,7 @@ class FileHost {
   // A new, empty file for writing in the folder of `beside`, under a name that no
   // file had: created exclusively, never through a link, never over anything.
   virtual int createDraft(const std::string& beside, std::string& draft, int& handle) = 0;
+  // Both renames are durable once they return 0: the folder holding `to` is synced.
   virtual int rename(const std::string& from, const std::string& to) = 0;  // replacing `to`
   virtual int renameNoReplace(const std::string& from, const std::string& to) = 0;  // EEXIST
   virtual int remove(const std::string& name) = 0;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "console/colours.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kMaxQuiltNumber = 50;
 constexpr int kMaxColour = kColourCount + kBlink - 1;  // 16-31: the colours 0-15, blinking
-constexpr int kMostRefusedSaves = 99;
 
 using ProgressNumbers = std::array<float, kProgressNumbers>;
 constexpr std::size_t kPointsAt = 1;
@@ -33,7 +33,7 @@ bool isColour(int value) {
 // short inside its last number, say) can never be finished.
 bool madeOfTargetPatches(const SavedGame& saved) {
   ColourGrid filled = saved.board;
-  placePatch(filled, {saved.openRow, saved.openCol}, saved.spareColours);
+  placePatch(filled, saved.openPatch, saved.spareColours);
   return sortedPatches(filled) == sortedPatches(saved.target);
 }
 
@@ -78,8 +78,8 @@ SavedGame savedGameOf(const ProgressNumbers& numbers) {
   saved.totalScore = numbers[next++];
   readGrid(numbers, next, saved.target);
   readGrid(numbers, next, saved.board);
-  saved.openRow = wholeNumber(numbers[next++]);
-  saved.openCol = wholeNumber(numbers[next++]);
+  saved.openPatch.row = wholeNumber(numbers[next++]);
+  saved.openPatch.column = wholeNumber(numbers[next++]);
   for (int& colour : saved.spareColours) colour = wholeNumber(numbers[next++]);
   return saved;
 }
@@ -99,8 +99,8 @@ void writeLines(FileChannels& files, const GameState& state) {
   files.writeNumber(kProgressOutput, state.totalScore, true);
   writeGrid(files, state.target);
   writeGrid(files, state.board);
-  files.writeNumber(kProgressOutput, static_cast<float>(state.openRow), false);
-  files.writeNumber(kProgressOutput, static_cast<float>(state.openCol), false);
+  files.writeNumber(kProgressOutput, static_cast<float>(state.openPatch.row), false);
+  files.writeNumber(kProgressOutput, static_cast<float>(state.openPatch.column), false);
   for (std::size_t i = 0; i < state.spareColours.size(); ++i) {
     bool lineEnd = i + 1 == state.spareColours.size();
     files.writeNumber(kProgressOutput, static_cast<float>(state.spareColours[i]), lineEnd);
@@ -113,10 +113,7 @@ std::string refusedSaveName(int number) {
 }
 
 void keepRefusedSave(FileChannels& files) {
-  for (int number = 1; number <= kMostRefusedSaves; ++number) {
-    if (files.moveAsideIfFree(kProgressName, refusedSaveName(number))) return;
-  }
-  raiseFailure(kPathFileAccessError);
+  files.moveAsideToFirstFree(kProgressName, std::numeric_limits<int>::max() - 1, refusedSaveName);
 }
 
 // Opened, and small enough to be a save; the channel is closed again if not.
@@ -136,12 +133,13 @@ bool openSave(FileChannels& files) {
 bool isPlayable(const SavedGame& saved) {
   if (saved.quiltNumber < 1 || saved.quiltNumber > kMaxQuiltNumber) return false;
   if (!std::isfinite(saved.quiltPoints) || !std::isfinite(saved.totalScore)) return false;
-  if (!isPatchPosition(saved.openRow) || !isPatchPosition(saved.openCol)) return false;
+  if (!isPatchPosition(saved.openPatch.row) || !isPatchPosition(saved.openPatch.column))
+    return false;
   if (!allColours(saved.target) || !allColours(saved.board)) return false;
   for (int colour : saved.spareColours) {
     if (!isColour(colour)) return false;
   }
-  if (readPatch(saved.board, {saved.openRow, saved.openCol}) != SpareColours{}) return false;
+  if (readPatch(saved.board, saved.openPatch) != SpareColours{}) return false;
   return madeOfTargetPatches(saved);
 }
 
@@ -160,9 +158,13 @@ std::optional<SavedGame> readSavedGame(FileChannels& files) {
 
 void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave) {
   try {
+    // A save whose links lead nowhere is set aside first: no draft can be made
+    // beside a file that cannot be found.
+    const bool setAsideFirst = !files.resolves(kProgressName);
+    if (setAsideFirst) keepRefusedSave(files);
     files.openDraftForOutput(kProgressName, kProgressOutput);
     writeLines(files, state);
-    if (keepOldSave) keepRefusedSave(files);
+    if (keepOldSave && !setAsideFirst) keepRefusedSave(files);
     files.commitDraft(kProgressOutput);
   } catch (const RuntimeFailure&) {
     files.discardDraft(kProgressOutput);

@@ -17,7 +17,9 @@ namespace tesselor {
 
 inline constexpr std::string_view kProgressName = "TESLR.PPT";
 // Where a save the game could not take goes before a new save is put in its place:
-// the first of TESLR.BAD, TESLR2.BAD, TESLR3.BAD ... that is free.
+// the first of TESLR.BAD, TESLR2.BAD, TESLR3.BAD ... that is free, with no low
+// ceiling on the number, so a save is never refused for want of a name. A
+// TESLR.PPT whose links lead nowhere (a loop of links) is set aside the same way.
 inline constexpr std::string_view kRefusedSaveName = "TESLR.BAD";
 
 inline constexpr int kProgressNumbers = 297;
@@ -38,9 +40,10 @@ std::optional<SavedGame> readSavedGame(FileChannels& files);
 bool isPlayable(const SavedGame& saved);
 
 // Writes the quilt in play. With `keepOldSave`, the file now under TESLR.PPT is first
-// moved aside under a TESLR.BAD name. On any failure the draft is removed, TESLR.PPT
-// is as it was (or, with `keepOldSave`, already aside), and the RuntimeFailure goes
-// on to the caller.
+// moved aside under a TESLR.BAD name, as is, first, a TESLR.PPT whose links lead
+// nowhere. On any failure the draft is removed, TESLR.PPT is as it was (or, with
+// `keepOldSave` or links that lead nowhere, already aside), and the RuntimeFailure
+// goes on to the caller.
 void writeProgress(FileChannels& files, const GameState& state, bool keepOldSave = false);
 
 }  // namespace tesselor

@@ -21,10 +21,9 @@ void QuiltDataFile::readTarget(ColourGrid& target, const TargetCellRead& cellRea
   }
 }
 
-void QuiltDataFile::skipPlayedQuilts(GameState& state) {
+void QuiltDataFile::skipPlayedQuilts(int playedQuilts) {
   // Counted in lines, not numbers: the played quilts are never parsed.
-  for (int line = 1; line <= state.quiltNumber; ++line) files_.skipLine(kQuiltSource);
-  state.resumePending = 0;
+  for (int line = 1; line <= playedQuilts; ++line) files_.skipLine(kQuiltSource);
 }
 
 }  // namespace tesselor

@@ -27,8 +27,9 @@ class QuiltDataFile {
   float readPoints();
   // The 144 colours that follow, row 1 to 12, column 1 to 12.
   void readTarget(ColourGrid& target, const TargetCellRead& cellRead);
-  // After a resumed quilt: passes over its line and all before it, unparsed.
-  void skipPlayedQuilts(GameState& state);
+  // After a resumed quilt: passes over the lines of the quilts played, its own
+  // the last of them, unparsed.
+  void skipPlayedQuilts(int playedQuilts);
 
  private:
   FileChannels& files_;

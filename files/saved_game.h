@@ -11,8 +11,7 @@ struct SavedGame {
   float totalScore = 0;
   ColourGrid target;
   ColourGrid board;
-  int openRow = 0;
-  int openCol = 0;
+  PatchPosition openPatch;
   SpareColours spareColours{};
 };
 

@@ -34,12 +34,12 @@ constexpr int kInsideBottom = kPictureOriginRow + kGridSize;
 
 void putSpareBack(TextScreen& screen, GameState& state) {
   drawSparePatch(screen, SpareColours{});
-  placePatch(state.board, openPatchOf(state), state.spareColours);
-  drawOpenPatch(screen, state);
+  placePatch(state.board, state.openPatch, state.spareColours);
+  drawOpenPatch(screen, state.board, state.openPatch);
 }
 
 void announceGiveUp(Console& console, GameState& state) {
-  state.skipRequested = 0;
+  state.skipRequested = false;
   console.screen.locate(kMessageRow, kNoMatchColumn);
   console.screen.setColours(kRed, kBlack);
   console.screen.printText(kNoMatchMessage, true);
@@ -92,17 +92,17 @@ void clearQuiltArea(TextScreen& screen) {
 }  // namespace
 
 void matchTone(Console& console, const GameState& state) {
-  if (state.soundOn != 1) return;
+  if (!state.soundOn) return;
   console.speaker.playTone(kMatchFrequency, kMatchTicks);
   console.speaker.playTone(0, kMatchRestTicks);
 }
 
 void noMatchTone(Console& console, const GameState& state) {
-  if (state.soundOn == 1) console.speaker.playTone(kNoMatchFrequency, kNoMatchTicks);
+  if (state.soundOn) console.speaker.playTone(kNoMatchFrequency, kNoMatchTicks);
 }
 
 Step completeQuilt(Console& console, GameState& state) {
-  const bool gaveUp = state.skipRequested == 1;
+  const bool gaveUp = state.skipRequested;
   if (gaveUp) {
     announceGiveUp(console, state);
   } else {
@@ -115,7 +115,7 @@ Step completeQuilt(Console& console, GameState& state) {
 }
 
 Step stepAfterQuilt(Console& console, const GameState& state) {
-  if (state.resumePending != 1) return Step::NextQuilt;
+  if (!state.resumePending) return Step::NextQuilt;
   // The restored quilt came from the save; the data file is opened afresh next.
   console.files.closeChannel(kQuiltSource);
   return Step::OpenQuiltData;

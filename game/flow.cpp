@@ -22,7 +22,8 @@ int GameFlow::run() {
     } catch (const RuntimeFailure& failure) {
       if (!enterRoute()) step = endWithReport(failure);
     } catch (const HostInterrupt& interrupt) {
-      step = leaveOnInterrupt(interrupt);
+      // Outside the stretches that keep something.
+      step = leave(interrupt, KeepOnLeaving::Nothing);
     }
   }
   return exitStatus_;
@@ -45,7 +46,6 @@ Step GameFlow::runStep(Step step) {
 }
 
 bool GameFlow::enterRoute() {
-  keepOnLeaving_ = KeepOnLeaving::Nothing;
   if (route_ == FailureRoute::None || routeRunning_) return false;
   routeRunning_ = true;
   return true;
@@ -99,38 +99,53 @@ int exitStatusFor(const HostInterrupt& interrupt) {
 
 // The player left without a quit key (hang-up, signal, terminal gone). What they
 // had is saved as a quit key would save it; there is nobody left to show a screen
-// to or wait for. Points won stay won: after a quilt the game goes on to the next
-// one as the key would have, and saves that.
-Step GameFlow::leaveOnInterrupt(const HostInterrupt& interrupt) {
+// to or wait for. A failure while the game gets what is kept ready (the quilt
+// data, say) goes to the route in force, as it would in play.
+Step GameFlow::leave(const HostInterrupt& interrupt, KeepOnLeaving keep) {
   leftWithoutQuitKey_ = true;
-  const KeepOnLeaving keep = keepOnLeaving_;
-  keepOnLeaving_ = KeepOnLeaving::Nothing;
-  switch (keep) {
-    case KeepOnLeaving::NewQuilt:
-      leaving_ = interrupt;
-      return saveNewQuiltAndLeave();
-    case KeepOnLeaving::QuiltInPlay:
-      saveQuiltInPlay();
-      break;
-    case KeepOnLeaving::NextQuilt:
-      leaving_ = interrupt;
-      return stepAfterQuilt(console_, state_);
-    case KeepOnLeaving::FirstQuilt:
-      leaving_ = interrupt;
-      state_.quiltNumber = 0;  // as the congratulations screen does after its key
-      return Step::OpenQuiltData;
-    case KeepOnLeaving::Nothing:
-      break;
-  }
+  saveKept(keep);
   return endProgram(exitStatusFor(interrupt));
 }
 
-// With a new quilt loaded and mixed, once the player has left: the start of play
-// would take the spare patch out (it waits before it does), and a quit key save it.
-Step GameFlow::saveNewQuiltAndLeave() {
+std::optional<RuntimeFailure> GameFlow::saveKept(KeepOnLeaving what) {
+  switch (what) {
+    case KeepOnLeaving::QuiltInPlay:
+      return saveQuiltInPlay();
+    case KeepOnLeaving::NewQuilt:
+      return keepNewQuilt();
+    case KeepOnLeaving::NextQuilt:
+      return keepNextQuilt();
+    case KeepOnLeaving::FirstQuilt:
+      return keepFirstQuilt();
+    case KeepOnLeaving::Nothing:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Points won stay won: after a quilt the game goes on to the next one as the
+// Enter key would have, with no wait on the way, and keeps that.
+std::optional<RuntimeFailure> GameFlow::keepNextQuilt() {
+  if (stepAfterQuilt(console_, state_) == Step::OpenQuiltData) openQuiltData();
+  if (!loadNextQuilt()) return keepFirstQuilt();
+  return keepNewQuilt();
+}
+
+// Past the last quilt: quilt 1 of a new series, as the congratulations screen's
+// key would have started it.
+std::optional<RuntimeFailure> GameFlow::keepFirstQuilt() {
+  console_.files.closeChannel(kQuiltSource);
+  state_.quiltNumber = 0;
+  openQuiltData();
+  loadNextQuilt();
+  return keepNewQuilt();
+}
+
+// A new quilt loaded and mixed: the start of play would take the spare patch out
+// (it waits before it does), and a quit key save it.
+std::optional<RuntimeFailure> GameFlow::keepNewQuilt() {
   takeOutSparePatch(state_);
-  saveQuiltInPlay();
-  return endProgram(exitStatusFor(*leaving_));
+  return saveQuiltInPlay();
 }
 
 std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
@@ -139,6 +154,7 @@ std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
     console_.files.closeChannel(kQuiltSource);
     writeProgress(console_.files, state_, keepOldSave_);
     keepOldSave_ = false;
+    aids_.keepQuiltInPlay(console_, state_.quiltNumber);
   } catch (const RuntimeFailure& failure) {
     lastSave_->failure = failure.message();
     return failure;

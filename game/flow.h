@@ -9,8 +9,10 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/keyboard.h"
+#include "files/aid_options.h"
 #include "files/quilt_data_file.h"
 #include "files/saved_game.h"
+#include "game/play_aids.h"
 #include "game/step.h"
 #include "rules/game_state.h"
 
@@ -34,21 +36,26 @@ struct SaveOutcome {
   bool operator==(const SaveOutcome&) const = default;
 };
 
-// What the game keeps when the player leaves without a quit key, by where it is.
+// What a player who leaves keeps, by where the game is: what a quit key saves,
+// and what a player who leaves without one keeps at each stretch of the game.
 enum class KeepOnLeaving {
   Nothing,
   NewQuilt,     // a new quilt mixed, before its play starts: that quilt
-  QuiltInPlay,  // the move loop: that quilt, as it stands
+  QuiltInPlay,  // the move loop, and a quit key: that quilt, as it stands
   NextQuilt,    // a quilt done, at its Enter prompt: the next one, as Enter then Q
   FirstQuilt,   // the congratulations screen: quilt 1, as its key then Q
 };
 
 class GameFlow {
  public:
-  explicit GameFlow(Console& console) : console_(console), quiltData_(console.files) {}
+  // The aids the player turned on; the records are kept whatever they are.
+  explicit GameFlow(Console& console, const AidOptions& aids = {})
+      : console_(console), quiltData_(console.files), aids_(aids.hints) {}
   // Runs the game from start-up to its end; the exit status.
   int run();
   const GameState& state() const { return state_; }
+  // The hints and records, for a host that shows them beside the game.
+  PlayAids& aids() { return aids_; }
   // The player left without a quit key (a signal, or the terminal gone).
   bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
   // The last save this run made, whether on a quit key or on the way out.
@@ -60,11 +67,23 @@ class GameFlow {
   Step openQuiltData();
   Step nextQuilt();
   void resumeFrom(const SavedGame& saved);
+  bool loadNextQuilt();
   void loadTarget(bool resumed);
   Step play();
   Step saveAndExit();
+
+  // Leaving: a stretch of a step during which the player may leave gives its
+  // result, or nullopt once the player has left and the game has ended.
+  template <typename Stretch>
+  auto unlessLeaving(KeepOnLeaving keep, Stretch stretch);
+  Step leave(const HostInterrupt& interrupt, KeepOnLeaving keep);
+  // The one place that decides what a player who leaves keeps, and saves it; why
+  // the save failed, if it did.
+  std::optional<RuntimeFailure> saveKept(KeepOnLeaving what);
+  std::optional<RuntimeFailure> keepNextQuilt();
+  std::optional<RuntimeFailure> keepFirstQuilt();
+  std::optional<RuntimeFailure> keepNewQuilt();
   std::optional<RuntimeFailure> saveQuiltInPlay();
-  Step saveNewQuiltAndLeave();
 
   // The failure mechanism: one route in force, and a flag while it runs.
   void installRoute(FailureRoute route) { route_ = route; }
@@ -73,7 +92,6 @@ class GameFlow {
   Step resumeAt(Step step);
   Step endProgram(int exitStatus);
   Step endWithReport(const RuntimeFailure& failure);
-  Step leaveOnInterrupt(const HostInterrupt& interrupt);
 
   Step displayFailureRoute();
   Step progressFileRoute();
@@ -82,13 +100,10 @@ class GameFlow {
   Console& console_;
   QuiltDataFile quiltData_;
   GameState state_;
+  PlayAids aids_;
   FailureRoute route_ = FailureRoute::None;
   bool routeRunning_ = false;
   bool keepOldSave_ = false;  // a save was there at start but could not be taken
-  KeepOnLeaving keepOnLeaving_ = KeepOnLeaving::Nothing;
-  // Set once the player has left after winning a quilt: the flow runs on to the
-  // next quilt, mixed, and saves it instead of playing it.
-  std::optional<HostInterrupt> leaving_;
   int exitStatus_ = kExitNormal;
   bool leftWithoutQuitKey_ = false;
   std::optional<SaveOutcome> lastSave_;

@@ -1,5 +1,7 @@
 // The four steps of the game flow. Each returns the step to take next; none calls
-// another.
+// another. Each stretch in which the player may leave says what they keep then.
+#include <optional>
+
 #include "console/colours.h"
 #include "files/progress_file.h"
 #include "game/completion.h"
@@ -18,10 +20,22 @@ namespace {
 
 constexpr int kPatchSize = 2;
 constexpr int kQuiltCount = 50;
-constexpr int kNewOpenRow = 11;
-constexpr int kNewOpenCol = 1;
+constexpr PatchPosition kNewOpenPatch{11, 1};
 
 }  // namespace
+
+// Stretches follow one another and never nest: an interrupt while the game gets
+// what is kept ready must end the game, not be taken for one in an outer stretch.
+template <typename Stretch>
+auto GameFlow::unlessLeaving(KeepOnLeaving keep, Stretch stretch) {
+  using Result = std::optional<decltype(stretch())>;
+  try {
+    return Result(stretch());
+  } catch (const HostInterrupt& interrupt) {
+    leave(interrupt, keep);
+    return Result();
+  }
+}
 
 Step GameFlow::startUp() {
   TextScreen& screen = console_.screen;
@@ -31,7 +45,7 @@ Step GameFlow::startUp() {
   installRoute(FailureRoute::DisplayFailure);
   screen.setWidth(kNarrowWidth);
   state_.patchSize = kPatchSize;
-  state_.soundOn = 1;
+  state_.soundOn = true;
   runTitleSequence(console_);
   drawStatusLine(screen);
   installRoute(FailureRoute::ProgressFile);
@@ -57,44 +71,65 @@ void GameFlow::resumeFrom(const SavedGame& saved) {
   state_.totalScore = saved.totalScore;
   state_.target = saved.target;
   state_.board = saved.board;
-  state_.openRow = saved.openRow;
-  state_.openCol = saved.openCol;
+  state_.openPatch = saved.openPatch;
   state_.spareColours = saved.spareColours;
-  state_.resumePending = 1;
+  state_.resumePending = true;
 }
 
 Step GameFlow::openQuiltData() {
   installRoute(FailureRoute::QuiltData);
   quiltData_.open();
-  if (state_.resumePending == 1) quiltData_.skipPlayedQuilts(state_);
+  // Done with the resumed quilt once the file is past it.
+  if (state_.resumePending) {
+    quiltData_.skipPlayedQuilts(state_.quiltNumber);
+    state_.resumePending = false;
+  }
   return Step::NextQuilt;
 }
 
 Step GameFlow::nextQuilt() {
+  if (!loadNextQuilt()) {
+    return unlessLeaving(KeepOnLeaving::FirstQuilt,
+                         [this] {
+                           showCongratulations(console_, state_);
+                           return Step::OpenQuiltData;
+                         })
+        .value_or(Step::End);
+  }
+  // A resumed quilt is still in the save, as it was.
+  const KeepOnLeaving keep =
+      state_.resumePending ? KeepOnLeaving::Nothing : KeepOnLeaving::NewQuilt;
+  const auto prepared = unlessLeaving(keep, [this] {
+    preparePlay(console_, state_);
+    return true;
+  });
+  if (!prepared) return Step::End;
+  return play();
+}
+
+// The next quilt on screen and, a new one, mixed: all but the start of its play,
+// with no wait. False past the last quilt.
+bool GameFlow::loadNextQuilt() {
   TextScreen& screen = console_.screen;
   state_.quiltNumber += 1;
-  if (state_.quiltNumber > kQuiltCount) {
-    keepOnLeaving_ = KeepOnLeaving::FirstQuilt;
-    showCongratulations(console_, state_);
-    keepOnLeaving_ = KeepOnLeaving::Nothing;
-    return Step::OpenQuiltData;
-  }
+  if (state_.quiltNumber > kQuiltCount) return false;
   showQuiltNumber(screen, state_.quiltNumber);
   drawFrames(screen);
-  const bool resumed = state_.resumePending == 1;
+  const bool resumed = state_.resumePending;
   if (!resumed) state_.quiltPoints = quiltData_.readPoints();
   showQuiltPoints(screen, state_.quiltPoints);
   loadTarget(resumed);
   state_.usedCells = {};
   if (!resumed) {
-    state_.openRow = kNewOpenRow;
-    state_.openCol = kNewOpenCol;
+    state_.openPatch = kNewOpenPatch;
     mixBoard(console_, state_);
   }
-  if (leaving_) return saveNewQuiltAndLeave();
-  if (!resumed) keepOnLeaving_ = KeepOnLeaving::NewQuilt;
-  preparePlay(console_, state_);
-  return play();
+  if (resumed) {
+    aids_.resumeQuilt(console_, state_.quiltNumber);
+  } else {
+    aids_.startQuilt();
+  }
+  return true;
 }
 
 // The target builds up on screen cell by cell, as each one is read; a resumed
@@ -116,23 +151,22 @@ void GameFlow::loadTarget(bool resumed) {
 }
 
 Step GameFlow::play() {
-  keepOnLeaving_ = KeepOnLeaving::QuiltInPlay;
-  MoveLoopEnd end = runMoveLoop(console_, state_);
-  if (end == MoveLoopEnd::Quit) {
-    keepOnLeaving_ = KeepOnLeaving::Nothing;
-    return Step::SaveAndExit;
-  }
+  const std::optional<MoveLoopEnd> end = unlessLeaving(
+      KeepOnLeaving::QuiltInPlay, [this] { return runMoveLoop(console_, state_, &aids_); });
+  if (!end) return Step::End;
+  if (*end == MoveLoopEnd::Quit) return Step::SaveAndExit;
+  // Recorded at the match, before the announcement: the record stands even if the
+  // player leaves at the prompt.
+  if (!state_.skipRequested) aids_.recordFinish(console_, state_.quiltNumber);
   // Scored from here on: leaving now keeps the next quilt with the new total.
-  keepOnLeaving_ = KeepOnLeaving::NextQuilt;
-  Step next = completeQuilt(console_, state_);
-  keepOnLeaving_ = KeepOnLeaving::Nothing;
-  return next;
+  return unlessLeaving(KeepOnLeaving::NextQuilt, [this] { return completeQuilt(console_, state_); })
+      .value_or(Step::End);
 }
 
 // A save that fails is reported on the exit screen itself; the old save is still
 // there, whole.
 Step GameFlow::saveAndExit() {
-  if (std::optional<RuntimeFailure> failure = saveQuiltInPlay()) {
+  if (std::optional<RuntimeFailure> failure = saveKept(KeepOnLeaving::QuiltInPlay)) {
     showExitScreen(console_, notSavedReport(failure->message()));
     return endProgram(kExitNotSaved);
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "game/hints.h"
 #include "game/moves.h"
 #include "game/quilt_display.h"
 
@@ -33,32 +34,53 @@ bool isQuitKey(const std::string& key) {
   return key == std::string(1, kEscape) || key == "Q" || key == "q";
 }
 
+bool isHintKey(const std::string& key, const PlayAids* aids) {
+  return aids != nullptr && aids->hintsOn() && (key == "H" || key == "h");
+}
+
+// A hint that cannot be given (the board already matches) shows nothing.
+void giveHint(Console& console, const GameState& state, PlayAids& aids) {
+  if (std::optional<Direction> direction = aids.hintPlan().next(state)) {
+    aids.countHint();
+    showHint(console, state, *direction);
+  }
+}
+
+bool movePatch(Console& console, GameState& state, Direction direction, PlayAids* aids) {
+  const PatchPosition before = state.openPatch;
+  const bool match = moveOpenPatch(console, state, direction);
+  if (aids != nullptr && state.openPatch != before) aids->countMove(console.clock());
+  return match;
+}
+
 }  // namespace
 
 // The quit keys leave the board exactly as it stands (open patch still 0), since
 // that is what the save writes.
-MoveLoopEnd runMoveLoop(Console& console, GameState& state) {
+MoveLoopEnd runMoveLoop(Console& console, GameState& state, PlayAids* aids) {
   for (;;) {
     const std::string key = console.keyboard.nextKey();
     if (auto direction = arrowDirection(key)) {
-      if (moveOpenPatch(console, state, *direction)) return MoveLoopEnd::Complete;
+      if (movePatch(console, state, *direction, aids)) return MoveLoopEnd::Complete;
     } else if (isQuitKey(key)) {
       return MoveLoopEnd::Quit;
     } else if (key == ">") {
-      state.skipRequested = 1;
+      state.skipRequested = true;
       return MoveLoopEnd::Complete;
     } else if (key == "S" || key == "s") {
       toggleSound(console.screen, state);
-    } else if (state.soundOn == 1) {
+    } else if (isHintKey(key, aids)) {
+      giveHint(console, state, *aids);
+    } else if (state.soundOn) {
       console.speaker.playTone(kUnknownKeyFrequency, kUnknownKeyTicks);
     }
   }
 }
 
 void toggleSound(TextScreen& screen, GameState& state) {
-  state.soundOn = state.soundOn == 1 ? 0 : 1;
+  state.soundOn = !state.soundOn;
   screen.locate(kNoticeRow, kNoticeColumn);
-  if (state.soundOn == 0) {
+  if (!state.soundOn) {
     screen.setColours(kLightGrey, kBlack);
     screen.printText(kSoundOffNotice, false);
   } else {

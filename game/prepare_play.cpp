@@ -8,8 +8,8 @@
 namespace tesselor {
 
 void takeOutSparePatch(GameState& state) {
-  state.spareColours = readPatch(state.board, openPatchOf(state));
-  clearPatch(state.board, openPatchOf(state));
+  state.spareColours = readPatch(state.board, state.openPatch);
+  clearPatch(state.board, state.openPatch);
 }
 
 // A resumed quilt comes with its board, open patch and spare patch already in
@@ -18,13 +18,13 @@ void preparePlay(Console& console, GameState& state) {
   drawBoard(console.screen, state.board);
   console.pauses.longPause();
   showPlayInstructions(console.screen);
-  if (state.resumePending == 1) {
-    clearPatch(state.board, openPatchOf(state));
+  if (state.resumePending) {
+    clearPatch(state.board, state.openPatch);
   } else {
     takeOutSparePatch(state);
   }
   drawSparePatch(console.screen, state.spareColours);
-  drawOpenPatch(console.screen, state);
+  drawOpenPatch(console.screen, state.board, state.openPatch);
 }
 
 }  // namespace tesselor

@@ -7,7 +7,7 @@
 namespace tesselor {
 
 // The board on screen, the spare patch taken out and shown, the open patch
-// blacked out. For a resumed quilt (resumePending 1) the board, the open patch
+// blacked out. For a resumed quilt (resumePending) the board, the open patch
 // and the spare patch are the save's, and the spare is not taken out again.
 void preparePlay(Console& console, GameState& state);
 

@@ -112,13 +112,13 @@ void drawSparePatch(TextScreen& screen, const SpareColours& spare) {
 }
 
 // Goes round the patch (down, across, up) rather than row by row.
-void drawOpenPatch(TextScreen& screen, const GameState& state) {
-  const int r = state.openRow;
-  const int c = state.openCol;
-  drawBoardCell(screen, r, c, state.board.at(r, c));
-  drawBoardCell(screen, r + 1, c, state.board.at(r + 1, c));
-  drawBoardCell(screen, r + 1, c + 1, state.board.at(r + 1, c + 1));
-  drawBoardCell(screen, r, c + 1, state.board.at(r, c + 1));
+void drawOpenPatch(TextScreen& screen, const ColourGrid& board, PatchPosition at) {
+  const int r = at.row;
+  const int c = at.column;
+  drawBoardCell(screen, r, c, board.at(r, c));
+  drawBoardCell(screen, r + 1, c, board.at(r + 1, c));
+  drawBoardCell(screen, r + 1, c + 1, board.at(r + 1, c + 1));
+  drawBoardCell(screen, r, c + 1, board.at(r, c + 1));
 }
 
 }  // namespace tesselor

@@ -29,6 +29,7 @@ void drawBoard(TextScreen& screen, const ColourGrid& board);
 void showMixingCaption(TextScreen& screen);
 void showPlayInstructions(TextScreen& screen);
 void drawSparePatch(TextScreen& screen, const SpareColours& spare);
-void drawOpenPatch(TextScreen& screen, const GameState& state);
+// The four cells of the board at `at`, as `board` holds them.
+void drawOpenPatch(TextScreen& screen, const ColourGrid& board, PatchPosition at);
 
 }  // namespace tesselor

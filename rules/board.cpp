@@ -97,14 +97,13 @@ void dealPatches(const ColourGrid& target, ColourGrid& board, UsedCells& usedCel
                  RandomSource& random) {
   for (int row = 1; row <= kLastPatchStart; row += 2) {
     for (int column = 1; column <= kLastPatchStart; column += 2) {
-      int sourceRow = 0;
-      int sourceColumn = 0;
+      PatchPosition source;
       do {
-        sourceRow = randomPatchStart(random);
-        sourceColumn = randomPatchStart(random);
-      } while (usedCells[sourceRow][sourceColumn] != 0);
-      placePatch(board, {row, column}, readPatch(target, {sourceRow, sourceColumn}));
-      usedCells[sourceRow][sourceColumn] = 1;
+        source.row = randomPatchStart(random);
+        source.column = randomPatchStart(random);
+      } while (usedCells.taken(source));
+      placePatch(board, {row, column}, readPatch(target, source));
+      usedCells.take(source);
     }
   }
 }

@@ -14,19 +14,6 @@ class RandomSource;
 
 enum class Direction { Up, Down, Left, Right };
 
-// A patch's place on the board: its top-left cell, odd row and column 1-11.
-struct PatchPosition {
-  int row = 1;
-  int column = 1;
-  bool operator==(const PatchPosition&) const = default;
-};
-
-inline constexpr int kPatchesPerSide = kGridSize / 2;
-
-inline PatchPosition openPatchOf(const GameState& state) {
-  return {state.openRow, state.openCol};
-}
-
 // Odd and within 1-11: a row or column where a patch starts.
 bool isPatchPosition(int value);
 
@@ -51,7 +38,7 @@ bool slideOpenPatch(ColourGrid& board, PatchPosition& open, Direction direction)
 bool matchesOutsideOpenPatch(const ColourGrid& board, const ColourGrid& target, PatchPosition open);
 
 // Lays the target's 36 patches on the board in random order, marking each one
-// taken in usedCells (all 0 on entry).
+// taken in usedCells (none taken on entry).
 void dealPatches(const ColourGrid& target, ColourGrid& board, UsedCells& usedCells,
                  RandomSource& random);
 

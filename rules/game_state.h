@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 
 namespace tesselor {
@@ -27,7 +28,32 @@ class ColourGrid {
 };
 
 using SpareColours = std::array<int, 4>;  // (r,c), (r,c+1), (r+1,c), (r+1,c+1)
-using UsedCells = std::array<std::array<int, 13>, 13>;
+
+inline constexpr int kPatchesPerSide = kGridSize / 2;
+
+// A patch's place on the board: its top-left cell, odd row and column 1-11.
+struct PatchPosition {
+  int row = 1;
+  int column = 1;
+  bool operator==(const PatchPosition&) const = default;
+};
+
+// The patches of the target already dealt onto the board, by their places.
+class UsedCells {
+ public:
+  bool taken(PatchPosition at) const { return taken_[index(at)]; }
+  void take(PatchPosition at) { taken_[index(at)] = true; }
+  bool operator==(const UsedCells&) const = default;
+
+ private:
+  static std::size_t index(PatchPosition at) {
+    if (at.row < 1 || at.row >= kGridSize || at.column < 1 || at.column >= kGridSize ||
+        at.row % 2 == 0 || at.column % 2 == 0)
+      throw std::out_of_range("patch position");
+    return static_cast<std::size_t>((at.row / 2) * kPatchesPerSide + at.column / 2);
+  }
+  std::array<bool, kPatchesPerSide * kPatchesPerSide> taken_{};
+};
 
 // The game's two file channels.
 inline constexpr int kQuiltSource = 1;     // the quilts are read from it
@@ -37,15 +63,14 @@ struct GameState {
   ColourGrid target;
   ColourGrid board;
   int patchSize = 0;
-  int soundOn = 0;
+  bool soundOn = false;
   int quiltNumber = 0;
   float quiltPoints = 0;  // as read from the file
   float totalScore = 0;   // turned over above 9999 by completion
-  int resumePending = 0;
-  int openRow = 0;
-  int openCol = 0;
+  bool resumePending = false;
+  PatchPosition openPatch;
   SpareColours spareColours{};
-  int skipRequested = 0;
+  bool skipRequested = false;
   UsedCells usedCells{};
 };
 

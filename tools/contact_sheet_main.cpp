@@ -1,5 +1,5 @@
 // tesselor-contact-sheet: draws every quilt of a readable quilt source on one PNG,
-// with its number, name, points and kinds of patch.
+// with its number, name, points, kinds of patch and how hard it plays.
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -25,6 +25,7 @@ namespace {
 constexpr int kExitProblems = 1;
 constexpr int kExitUnread = 2;
 
+constexpr std::string_view kProgram = "tesselor-quilts";
 constexpr const char* kUsage =
     "Usage: tesselor-quilts [FILE | -]\n"
     "Checks a TESSELOR quilt file: FILE, standard input for -, or without FILE the\n"
@@ -51,7 +52,7 @@ Request readCommandLine(std::span<char* const> arguments) {
     } else if (!optionsEnded && tesselor::isStandardOption(argument)) {
       if (!standardOption) standardOption = argument;
     } else if ((!optionsEnded && argument.starts_with('-') && argument != "-") || path) {
-      return {tesselor::refuseArguments(kUsage, std::cerr), std::nullopt};
+      return {tesselor::refuseArgument(kProgram, argument, kUsage, std::cerr), std::nullopt};
     } else {
       path = std::string(argument);
     }

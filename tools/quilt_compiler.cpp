@@ -1,6 +1,8 @@
 // tesselor-quiltc: compiles the readable quilt source into the game's TESLR.DAT,
-// refusing a source with any bad quilt. --summary lists each quilt's patch kinds
-// and points, for whoever designs the series.
+// refusing a source with any bad quilt. --summary lists, for whoever designs the
+// series, each quilt's points and how hard it plays over the measured mixes: kinds
+// of patch, the fewest places a spare may end, the lower bound of moves and the
+// solver's solution length (median and range).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "tools/quilts/data_file_check.h"
 #include "tools/quilts/patch_rules.h"
 #include "tools/quilts/quilt_source.h"
+#include "tools/quilts/series_measures.h"
 
 namespace {
 
@@ -26,14 +29,28 @@ bool readFile(const std::string& path, std::string& text) {
 }
 
 void printSummary(const std::vector<tesselor::QuiltDesign>& designs) {
+  std::vector<tesselor::ColourGrid> quilts;
+  for (const auto& design : designs) quilts.push_back(design.quilt.colours);
+  const auto measures = tesselor::measureSeries(quilts);
+  std::printf("%d mixes per quilt, dealt as in a play-through from quilt 1\n",
+              tesselor::kMeasuredPlayThroughs);
+  std::printf("%-32s %6s %5s %6s %16s %16s\n", "quilt", "points", "kinds", "spare", "lower bound",
+              "solver");
   int total = 0;
-  for (const auto& design : designs) {
-    int kinds = tesselor::countPatchKinds(design.quilt.colours);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const auto& design = designs[i];
+    const auto& measured = measures[i];
     total += design.quilt.points;
-    std::printf("%2d  %-28s kinds %2d  points %3d\n", design.number, design.name.c_str(), kinds,
-                design.quilt.points);
+    std::printf("%2d %-29s %6d %5d %6d %4d (%3d-%3d) %4d (%3d-%3d)\n", design.number,
+                design.name.c_str(), design.quilt.points, measured.kinds,
+                measured.fewestSparePlaces, measured.lowerBound.median, measured.lowerBound.least,
+                measured.lowerBound.most, measured.solverMoves.median, measured.solverMoves.least,
+                measured.solverMoves.most);
   }
   std::printf("total points %d\n", total);
+  std::printf(
+      "spare: the fewest places a spare may end; lower bound and solver: median "
+      "(least-most) moves\n");
 }
 
 }  // namespace

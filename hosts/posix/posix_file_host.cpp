@@ -59,6 +59,22 @@ int linkTarget(const std::string& link, std::string& target) {
   return 0;
 }
 
+// A rename is on the disk only once the folder that holds the names is: without
+// this, a power cut just after a save could bring back the old save, or none.
+// A file system that cannot sync a folder (EINVAL) has nothing more to offer.
+int syncFolderOf(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int result = 0;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int error = result == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
 }  // namespace
 
 PosixFileHost::PosixFileHost() {
@@ -165,14 +181,16 @@ int PosixFileHost::createDraft(const std::string& beside, std::string& draft, in
 
 int PosixFileHost::rename(const std::string& from, const std::string& to) {
   if (!passesToSystem(from) || !passesToSystem(to)) return EINVAL;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  return syncFolderOf(to);
 }
 
 // Where the file system cannot refuse to replace by itself, a look first does.
 int PosixFileHost::renameNoReplace(const std::string& from, const std::string& to) {
   if (!passesToSystem(from) || !passesToSystem(to)) return EINVAL;
 #ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return syncFolderOf(to);
   if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
   struct stat info {};

@@ -1,40 +1,38 @@
 // A model cell -> terminal glyphs, colours and attributes.
 #include "hosts/terminal/cell_look.h"
 
+#include "console/colour_marks.h"
+
 namespace tesselor::host {
 namespace {
 
 constexpr auto kBlockCode = static_cast<std::uint8_t>(kBlock);
 
-wchar_t glyphOf(std::uint8_t code) {
-  if (code >= 32 && code <= 126) return static_cast<wchar_t>(code);
-  return L'?';  // the game writes nothing else; make a stray code visible
+char32_t glyphOf(std::uint8_t code) {
+  if (code == kBlockCode) return kFullBlock;
+  if (code >= 32 && code <= 126) return code;
+  return U'?';  // the game writes nothing else; make a stray code visible
+}
+
+ShownCell markLook(int colour, ColourDepth depth) {
+  const ColourMark mark = colourMark(colour);
+  const HostColour letter = hostColour(mark.foreground, depth);
+  const HostColour ground = hostColour(depth == ColourDepth::k8 ? colour & 7 : colour, depth);
+  return shownGlyph(static_cast<char32_t>(mark.letter), letter.index, ground.index, letter.bold,
+                    false);
 }
 
 }  // namespace
 
-CellLook cellLook(const Cell& cell, ColourDepth depth) {
+ShownCell cellLook(const Cell& cell, ColourDepth depth, bool marks) {
   const Attribute& a = cell.attribute;
+  if (marks && cell.code == kBlockCode && !a.blink) return markLook(a.foreground, depth);
   const HostColour fg = hostColour(a.foreground, depth);
-  const HostColour bg = hostColour(a.background, depth);
-  CellLook look;
-  look.blink = a.blink;
   if (cell.code == kBlockCode && depth != ColourDepth::k8 && !a.blink) {
-    look.foreground = kUnseenColour;
-    look.background = fg.index;
-    look.blink = false;
-    return look;
+    return shownBlank(fg.index);
   }
-  look.foreground = fg.index;
-  look.background = bg.index;
-  look.bold = fg.bold;
-  if (cell.code == kBlockCode) {
-    look.left = kFullBlock;
-    look.right = kFullBlock;
-  } else {
-    look.left = glyphOf(cell.code);
-  }
-  return look;
+  const HostColour bg = hostColour(a.background, depth);
+  return shownGlyph(glyphOf(cell.code), fg.index, bg.index, fg.bold, a.blink);
 }
 
 }  // namespace tesselor::host

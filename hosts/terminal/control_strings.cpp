@@ -17,8 +17,10 @@ namespace {
 constexpr int kTableValues = 256;
 constexpr int kTableColumns = 128;
 
-// The vt100 line-drawing character for a solid block.
+// The vt100 line-drawing characters for a solid block, and for the checker
+// board that stands in for it where the terminal has none (xterm, for one).
 constexpr char kAcsBlockName = '0';
+constexpr char kAcsCheckerBoardName = 'a';
 
 std::string stringCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -61,7 +63,11 @@ std::optional<ControlStrings> ControlStrings::load(const char* term) {
   for (int i = 0; i < kParameterised; ++i) {
     s.parameterised_[i] = stringCapability(parameterised[i]);
   }
-  if (!s.smacs_.empty()) s.acsBlock_ = acsCharacter(stringCapability("acsc"), kAcsBlockName);
+  if (!s.smacs_.empty()) {
+    const std::string acsc = stringCapability("acsc");
+    s.acsBlock_ = acsCharacter(acsc, kAcsBlockName);
+    if (s.acsBlock_ == 0) s.acsBlock_ = acsCharacter(acsc, kAcsCheckerBoardName);
+  }
   del_curterm(cur_term);
   return s;
 }

@@ -41,7 +41,8 @@ class ControlStrings {
   const std::string& enableLineDrawing() const { return enacs_; }
   const std::string& enterLineDrawing() const { return smacs_; }
   const std::string& leaveLineDrawing() const { return rmacs_; }
-  // The line-drawing character that draws a solid block, 0 without one.
+  // The line-drawing character that draws a solid block (or, without one, the
+  // checker board), 0 without either.
   char lineDrawingBlock() const { return acsBlock_; }
   const std::string& carriageReturn() const { return cr_; }
   const std::string& down() const { return cud1_; }

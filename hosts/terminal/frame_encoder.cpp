@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "hosts/terminal/cell_look.h"
-
 namespace tesselor::host {
 namespace {
 

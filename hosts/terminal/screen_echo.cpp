@@ -20,17 +20,21 @@ std::string plainRow(const TextScreen& screen, int row) {
 
 }  // namespace
 
+// The shell goes on from its own line, not from the top of the screen: the
+// blank rows above the first text would only push it down, and a run of them
+// between texts reads as one gap.
 std::string screenEcho(const TextScreen& screen) {
   std::string text;
-  std::string blankRun;  // blank rows kept back until a row with text follows
+  bool gap = false;  // a blank row since the last text
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     const std::string line = plainRow(screen, row);
     if (line.empty()) {
-      blankRun += '\n';
+      gap = !text.empty();
       continue;
     }
-    text += blankRun + line + '\n';
-    blankRun.clear();
+    if (gap) text += '\n';
+    text += line + '\n';
+    gap = false;
   }
   return text;
 }

@@ -8,8 +8,9 @@
 
 namespace tesselor::host {
 
-// One line per row, trailing blanks dropped, the full block as a blank; blank
-// rows at the bottom dropped, so an all-blank screen gives "".
+// One line per row with text, trailing blanks dropped, the full block as a
+// blank; blank rows above the first text and below the last dropped, a run of
+// them between two texts one empty line. An all-blank screen gives "".
 std::string screenEcho(const TextScreen& screen);
 
 }  // namespace tesselor::host

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "hosts/terminal/audio_drivers.h"
@@ -84,9 +83,10 @@ std::int16_t SquareWaveRenderer::toneSample(const Segment& segment) {
 }
 
 // Nothing is loaded until the first tone: most sessions of a quiet player never
-// need SDL at all.
+// need SDL at all. The first back-end that opens a device is the one every
+// later tone uses.
 bool SdlToneSink::startAudio() {
-  if (startTried_) return sdl_ != nullptr;
+  if (startTried_) return false;
   startTried_ = true;
   const std::vector<std::string> drivers = audioDriversToTry(findSoundPlaces());
   if (drivers.empty()) return false;
@@ -95,16 +95,25 @@ bool SdlToneSink::startAudio() {
   sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game handles its own signals
   sdl->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "TESSELOR");
   sdl->logSetOutputFunction(&discardLog, nullptr);
+  sdl_ = sdl;
   for (const std::string& driver : drivers) {
-    if (driver.find("alsa") != std::string::npos && alsa_ == nullptr) alsa_ = quietAlsa();
-    // Overriding, since an SDL_AUDIODRIVER that is set but empty would win.
-    sdl->setHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) continue;
-    sdl_ = sdl;
-    if (openDevice()) return true;
-    sdl->quitSubSystem(SDL_INIT_AUDIO);
-    sdl_ = nullptr;
+    if (!startDriver(driver)) continue;
+    driver_ = driver;
+    return true;
   }
+  sdl_ = nullptr;
+  return false;
+}
+
+// SDL's audio on one back-end, with the device open; on failure SDL's audio is
+// left as it was found, not running.
+bool SdlToneSink::startDriver(const std::string& driver) {
+  if (driver.find("alsa") != std::string::npos && alsa_ == nullptr) alsa_ = quietAlsa();
+  // Overriding, since an SDL_AUDIODRIVER that is set but empty would win.
+  sdl_->setHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (sdl_->initSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (openDevice()) return true;
+  sdl_->quitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
 
@@ -122,29 +131,40 @@ bool SdlToneSink::openDevice() {
   return device_ != 0;
 }
 
+// Closing the device is not enough: while SDL's audio runs, its back-end keeps
+// a thread of its own (ALSA's looks for new devices ten times a second), so the
+// audio is quit as well, and the game is left with no thread but its own.
 bool SdlToneSink::releaseWhenSilent() {
   if (device_ == 0) return true;
-  // SDL's disk driver records to a file that every opening starts afresh: keep
-  // it open, so a recording holds every tone of the session on one timeline.
-  const char* driver = sdl_->currentAudioDriver();
-  if (driver != nullptr && std::string_view(driver) == "disk") return true;
   sdl_->lockAudioDevice(device_);
   const bool silent = renderer_.idle();
   sdl_->unlockAudioDevice(device_);
   if (!silent) return false;
-  sdl_->closeAudioDevice(device_);
-  device_ = 0;
+  stopAudio();
   return true;
 }
 
+void SdlToneSink::stopAudio() {
+  sdl_->closeAudioDevice(device_);
+  device_ = 0;
+  sdl_->quitSubSystem(SDL_INIT_AUDIO);
+}
+
 SdlToneSink::~SdlToneSink() {
-  if (device_ != 0) sdl_->closeAudioDevice(device_);
-  if (sdl_ != nullptr) sdl_->quitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) stopAudio();
   if (alsa_ != nullptr) dlclose(alsa_);
 }
 
+// The next tone after a release starts the same back-end again: a few
+// milliseconds, well inside the tone's first buffer.
+bool SdlToneSink::ensureDevice() {
+  if (device_ != 0) return true;
+  if (sdl_ == nullptr) return startAudio();
+  return startDriver(driver_);
+}
+
 void SdlToneSink::play(int frequency, double seconds) {
-  if (device_ == 0 && !(sdl_ == nullptr ? startAudio() : openDevice())) return;
+  if (!ensureDevice()) return;
   sdl_->lockAudioDevice(device_);
   renderer_.append(frequency, seconds);
   sdl_->unlockAudioDevice(device_);

@@ -1,11 +1,14 @@
 // The real sound: square waves rendered on SDL2's audio thread from a queue of
 // tones that play back to back. SDL is loaded and the device opened at the
-// first tone. Without a sound device the sink stays silent; the Speaker keeps
-// the timing either way.
+// first tone, and SDL's audio is stopped whenever the tones are done, so the
+// game idles as if it had never sounded. Every back-end, the recording one of
+// the tests included, is treated alike. Without a sound device the sink stays
+// silent; the Speaker keeps the timing either way.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "console/speaker.h"
 
@@ -60,20 +63,25 @@ class SdlToneSink : public ToneSink {
   // Whether the tones so far found a device to sound on.
   bool hasDevice() const { return sdl_ != nullptr; }
 
-  // Closes the device once nothing sounds; the next tone opens it again. Even a
-  // paused SDL device keeps its audio thread waking every buffer, so a game
-  // waiting for a key would never be quite idle. False while a tone still plays.
+  // Closes the device and quits SDL's audio once nothing sounds; the next tone
+  // starts both again. Even a paused SDL device keeps its audio thread waking
+  // every buffer, and the back-end keeps threads of its own, so a game waiting
+  // for a key would never be quite idle. False while a tone still plays.
   bool releaseWhenSilent();
 
  private:
   static void fill(void* self, std::uint8_t* stream, int bytes);
   bool startAudio();
+  bool startDriver(const std::string& driver);
+  bool ensureDevice();
   bool openDevice();
+  void stopAudio();
 
   SquareWaveRenderer renderer_{kSampleRate};
-  const SdlAudioLibrary* sdl_ = nullptr;  // set while SDL's audio runs
+  const SdlAudioLibrary* sdl_ = nullptr;  // set once a back-end has opened a device
+  std::string driver_;                    // that back-end
   bool startTried_ = false;
-  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is no device
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when there is no device (nor SDL audio)
   void* alsa_ = nullptr;      // kept loaded so its quiet error handler stays in place
 };
 

@@ -1,18 +1,23 @@
 // ShownCell: one cell of the real terminal as the player sees it: a glyph, its
 // colours (terminal colour indexes, or the terminal's own default) and the two
-// attributes the game uses. A blank shows only its background, so every blank is
-// kept in one normal form (no foreground, no bold, no blink): two blanks on the
-// same background are the same cell, whatever colours drew them.
+// attributes the game uses. It is the one terminal cell of the host, from the
+// look of a model cell to the encoder's mirror. A blank shows only its
+// background, so every blank is kept in one normal form (an unseen foreground,
+// no bold, no blink): two blanks on the same background are the same cell,
+// whatever colours drew them.
 #pragma once
 
 namespace tesselor::host {
 
-inline constexpr int kTerminalDefault = -1;   // the colour the terminal starts with
+inline constexpr int kTerminalDefault = -1;  // the colour the terminal starts with
+// The foreground of a blank: it never shows, so no colour is ever set for it.
+inline constexpr int kUnseenColour = -2;
+inline constexpr char32_t kFullBlock = U'\u2588';
 inline constexpr char32_t kUnknownGlyph = 0;  // a cell whose look the renderer cannot know
 
 struct ShownCell {
   char32_t glyph = U' ';
-  short foreground = kTerminalDefault;
+  short foreground = kUnseenColour;
   short background = kTerminalDefault;
   bool bold = false;
   bool blink = false;
@@ -22,7 +27,7 @@ struct ShownCell {
 };
 
 inline constexpr ShownCell shownBlank(int background) {
-  return {U' ', kTerminalDefault, static_cast<short>(background), false, false};
+  return {U' ', kUnseenColour, static_cast<short>(background), false, false};
 }
 
 inline constexpr ShownCell shownGlyph(char32_t glyph, int foreground, int background, bool bold,
@@ -31,6 +36,6 @@ inline constexpr ShownCell shownGlyph(char32_t glyph, int foreground, int backgr
   return {glyph, static_cast<short>(foreground), static_cast<short>(background), bold, blink};
 }
 
-inline constexpr ShownCell kUnknownCell{kUnknownGlyph};
+inline constexpr ShownCell kUnknownCell{kUnknownGlyph, kTerminalDefault};
 
 }  // namespace tesselor::host

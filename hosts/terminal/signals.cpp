@@ -2,6 +2,7 @@
 #include "hosts/terminal/signals.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,12 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 int gPipe[2] = {-1, -1};
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every other signal whose default would end the game on the spot: each ends it
+// the way a hang-up does, the quilt saved and the terminal put back. (SIGXFSZ is
+// the file host's: it is ignored, so a save too big fails as a write.)
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGXCPU,
+                                  SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                                  SIGSYS,  SIGTRAP, SIGPWR,  SIGSTKFLT, SIGIO};
 // What each crash signal did before, so a sanitizer's report still follows ours.
 struct sigaction gPreviousCrashAction[std::size(kCrashSignals)];
 
@@ -30,6 +37,10 @@ std::size_t gResetLength = 0;
 termios gModes;
 bool gRestoreModes = false;
 int gRealStderr = -1;
+int gOutput = STDOUT_FILENO;
+char gWindowRestore[64];
+std::size_t gWindowRestoreLength = 0;
+winsize gAskedSize{};
 volatile std::sig_atomic_t gArmed = 0;
 
 void wake() {
@@ -63,11 +74,22 @@ void restorePreviousAction(int signal) {
   }
 }
 
+// The window is put back only while it has the size the game asked for: a
+// player who has resized it since keeps their size.
+bool stillAskedSize() {
+  winsize now{};
+  return ioctl(gOutput, TIOCGWINSZ, &now) == 0 && now.ws_row == gAskedSize.ws_row &&
+         now.ws_col == gAskedSize.ws_col;
+}
+
 void onCrash(int signal) {
   if (gArmed) {
     gArmed = 0;
-    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, gReset, gResetLength);
-    if (gRestoreModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gModes);
+    [[maybe_unused]] ssize_t n = write(gOutput, gReset, gResetLength);
+    if (gWindowRestoreLength > 0 && stillAskedSize()) {
+      n = write(gOutput, gWindowRestore, gWindowRestoreLength);
+    }
+    if (gRestoreModes) tcsetattr(STDIN_FILENO, TCSANOW, &gModes);
     if (gRealStderr >= 0) dup2(gRealStderr, STDERR_FILENO);
   }
   restorePreviousAction(signal);
@@ -101,7 +123,10 @@ void drainWakePipe() {
 int installSignalHandlers() {
   if (gPipe[0] >= 0) return gPipe[0];
   makePipe();
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(s, onInterrupt, SA_RESTART);
+  // Without SA_RESTART: a write the terminal does not take then ends at the
+  // signal instead of going on waiting.
+  for (int s : kEndingSignals) handle(s, onInterrupt, 0);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) handle(s, onInterrupt, 0);
   handle(SIGWINCH, onResize, SA_RESTART);
   handle(SIGTSTP, onSuspend, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);
@@ -130,14 +155,27 @@ void stopForShell() {
   handle(SIGTSTP, onSuspend, SA_RESTART);
 }
 
-void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr) {
+void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr,
+                     int output) {
   gArmed = 0;
+  gOutput = output;
+  gWindowRestoreLength = 0;
   gResetLength = std::min(resetBytes.size(), sizeof gReset);
   if (gResetLength > 0) std::memcpy(gReset, resetBytes.data(), gResetLength);
   gRestoreModes = modes != nullptr;
   if (modes) gModes = *modes;
   gRealStderr = realStderr;
   gArmed = 1;
+}
+
+void armCrashWindowRestore(std::string_view request, int askedRows, int askedColumns) {
+  const bool armed = gArmed;
+  gArmed = 0;
+  gWindowRestoreLength = request.size() <= sizeof gWindowRestore ? request.size() : 0;
+  if (gWindowRestoreLength > 0) std::memcpy(gWindowRestore, request.data(), gWindowRestoreLength);
+  gAskedSize.ws_row = static_cast<unsigned short>(askedRows);
+  gAskedSize.ws_col = static_cast<unsigned short>(askedColumns);
+  gArmed = armed;
 }
 
 void disarmCrashRestore() {

@@ -1,5 +1,6 @@
-// The process's signals while the game owns the terminal. Hang-up, interrupt and
-// termination only note the signal (the next key read ends the game); a resize
+// The process's signals while the game owns the terminal. Hang-up, interrupt,
+// termination and every other signal that would end the process (a CPU limit,
+// an alarm, SIGUSR1 ...) only note the signal (the next key read ends the game); a resize
 // and a suspend (Ctrl-Z) only note themselves; all of them wake a waiting poll
 // through a self-pipe, which is emptied only when a poll finds it readable. SIGPIPE is
 // ignored. A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) puts the terminal
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <termios.h>
+#include <unistd.h>
 
 #include <string_view>
 
@@ -30,8 +32,12 @@ void drainWakePipe();
 
 // What the crash handler writes and restores: a pre-built reset string for the
 // terminal, the terminal modes to put back (null: leave them), and the real
-// stderr to point fd 2 at again (-1: leave it).
-void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr);
+// stderr to point fd 2 at again (-1: leave it); `output` is where the reset goes.
+void armCrashRestore(std::string_view resetBytes, const termios* modes, int realStderr,
+                     int output = STDOUT_FILENO);
+// Adds the request that puts the window back to its old size, written only when
+// the window still has the size the game asked for. Call it after armCrashRestore.
+void armCrashWindowRestore(std::string_view request, int askedRows, int askedColumns);
 void disarmCrashRestore();
 
 }  // namespace tesselor::host

@@ -36,20 +36,13 @@ void finishLiveTerminal() {
   if (gLiveTerminal) gLiveTerminal->finish();
 }
 
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// The block glyph needs a UTF-8 locale; the game's own text is plain ASCII.
+// The game's own text is plain ASCII; only the block glyph is not. It goes out
+// as UTF-8 only when the player's locale says the terminal reads UTF-8: in an
+// 8-bit terminal its bytes would be two C1 controls and a stray character.
+// Otherwise the block comes from the terminal's line-drawing set.
 bool useUtf8Characters() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // What is left until `end` on the monotonic clock (nothing or less: it has passed).
@@ -71,6 +64,7 @@ ColourDepth depthOf(int colours) {
 
 HostTerminal::HostTerminal(TextScreen& screen) : screen_(screen), reader_(STDIN_FILENO) {
   wakeFd_ = installSignalHandlers();
+  output_.emplace(wakeFd_);
   prctl(PR_SET_TIMERSLACK, kTimerSlackNanos);
   static const bool hookInstalled = std::atexit(finishLiveTerminal) == 0;
   (void)hookInstalled;
@@ -111,7 +105,8 @@ void HostTerminal::startFullScreen() {
   enterStrings_ = strings_->enterFullScreen() + strings_->hideCursor();
   if (!unicode) enterStrings_ += strings_->enableLineDrawing();
   keepStderrOffScreen();
-  if (const auto size = windowSizeOf(STDOUT_FILENO)) growth_.growIfTooSmall(STDOUT_FILENO, *size);
+  if (const auto size = windowSizeOf(STDOUT_FILENO))
+    growth_.growIfTooSmall(output_->descriptor(), *size);
   enterGameModes();
   renderer_.emplace(screen_, *strings_, depthOf(strings_->colours()), unicode);
 }
@@ -128,20 +123,24 @@ void HostTerminal::enterGameModes() {
   modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   pendingOutput_ = enterStrings_;
   restartNeeded_ = true;
-  armCrashRestore(strings_->resetForShell() + growth_.restoreRequest(), &savedModes_, realStderr_);
+  armCrashRestore(strings_->resetForShell(), &savedModes_, realStderr_, output_->descriptor());
+  if (const auto asked = growth_.askedSize())
+    armCrashWindowRestore(growth_.restoreRequest(), asked->rows, asked->columns);
 }
 
 // Attributes off, the cursor shown at the bottom left (where the shell goes on
 // on a terminal without a separate full screen), the shell's screen and modes.
+// The modes change at once: waiting for the output to drain would wait for ever
+// on a terminal that has stopped reading.
 void HostTerminal::leaveFullScreen() {
   const ControlStrings& s = *strings_;
   const int bottom = std::max(renderer_->rows(), 1);
-  writeAll(STDOUT_FILENO,
-           s.resetAttributes() + s.moveTo(bottom - 1, 0) + s.showCursor() + s.leaveFullScreen());
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+  output_->writeLast(s.resetAttributes() + s.moveTo(bottom - 1, 0) + s.showCursor() +
+                     s.leaveFullScreen());
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
 }
 
 // Ctrl-Z: the shell gets the terminal as it was before the game, and on the
@@ -151,7 +150,7 @@ void HostTerminal::suspend() {
   if (renderer_) {
     leaveFullScreen();
   } else if (plainModesSet_) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
   }
   stopForShell();
   if (renderer_) {
@@ -173,8 +172,8 @@ void HostTerminal::enterPlainModes() {
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  plainModesSet_ = tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) == 0;
-  if (plainModesSet_) armCrashRestore({}, &savedModes_, -1);
+  plainModesSet_ = tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0;
+  if (plainModesSet_) armCrashRestore({}, &savedModes_, -1, output_->descriptor());
 }
 
 void HostTerminal::keepStderrOffScreen() {
@@ -192,6 +191,10 @@ void HostTerminal::restoreStderr() {
   realStderr_ = -1;
 }
 
+void HostTerminal::setMarks(bool on) {
+  if (renderer_) renderer_->setMarks(on);
+}
+
 void HostTerminal::present() {
   if (finished_) return;
   if (takeSuspend()) suspend();
@@ -204,24 +207,27 @@ void HostTerminal::present() {
 }
 
 // The frame is encoded before the rest of the pause is slept, so the write is
-// all that is left once it ends; a suspend or resize meanwhile draws it afresh.
+// all that is left once it ends; a suspend or resize meanwhile draws it afresh,
+// and so does the next frame when the terminal has not taken this one.
 void HostTerminal::presentFrame() {
   std::string frame = std::exchange(pendingOutput_, {});
-  renderer_->render(std::exchange(restartNeeded_, false) | takeResize(), frame);
+  // Both are taken, whichever is set: a pending resize is this frame's to draw.
+  const bool restart = std::exchange(restartNeeded_, false);
+  const bool resized = takeResize();
+  renderer_->render(restart || resized, frame);
   finishPause();
   if (restartNeeded_ || takeResize()) {
     restartNeeded_ = false;
     frame = std::exchange(pendingOutput_, {});
     renderer_->render(true, frame);
   }
-  if (!frame.empty()) writeAll(STDOUT_FILENO, frame);
+  if (!frame.empty() && !output_->writeFrame(frame)) restartNeeded_ = true;
 }
 
 // A terminal without colours still gets to read what the model shows.
 void HostTerminal::presentPlain() {
   if (!plainEcho_ || echoedVersion_ == screen_.version()) return;
-  writeAll(STDOUT_FILENO, screenEcho(screen_));
-  echoedVersion_ = screen_.version();
+  if (output_->writeFrame(screenEcho(screen_))) echoedVersion_ = screen_.version();
 }
 
 std::optional<std::string> HostTerminal::readKey(bool wait) {
@@ -282,20 +288,34 @@ void HostTerminal::finishPause() {
   pauseEnd_.reset();
 }
 
+// A game that ends on a screen without waiting for a key (the data-file screen)
+// still shows it as every other screen is shown, before the shell's returns.
+// No pause is finished and nothing throws: this runs on the way out.
+void HostTerminal::drawLastScreen() {
+  std::string frame = std::exchange(pendingOutput_, {});
+  renderer_->render(std::exchange(restartNeeded_, false), frame);
+  if (!frame.empty()) output_->writeLast(frame);
+}
+
 void HostTerminal::finish() {
   if (finished_) return;
   finished_ = true;
   disarmCrashRestore();
   if (renderer_) {
+    if (echoScreen_) drawLastScreen();
     leaveFullScreen();
     renderer_.reset();
-    writeAll(STDOUT_FILENO, growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
+    output_->writeLast(growth_.restoreRequest(windowSizeOf(STDOUT_FILENO)));
   }
-  if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+  if (plainModesSet_) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
   restoreStderr();
   if (echoScreen_ && echoedVersion_ != screen_.version()) {
-    writeAll(STDOUT_FILENO, screenEcho(screen_));
+    output_->writeLast(screenEcho(screen_));
   }
+}
+
+void HostTerminal::sayInShell(std::string_view line) {
+  output_->writeLast(std::string(line) + "\n");
 }
 
 }  // namespace tesselor::host

@@ -23,12 +23,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/keyboard.h"
 #include "console/presenter.h"
 #include "console/text_screen.h"
 #include "hosts/terminal/control_strings.h"
 #include "hosts/terminal/key_reader.h"
+#include "hosts/terminal/terminal_output.h"
 #include "hosts/terminal/terminal_renderer.h"
 #include "hosts/terminal/window_growth.h"
 
@@ -52,18 +54,23 @@ class HostTerminal : public Presenter, public KeySource {
   TextScreen::WidthCheck widthCheck() const;
   // Whether the full-screen mode runs (a colour terminal on stdin and stdout).
   bool showsColours() const { return renderer_.has_value(); }
+  // The colour marks on the quilt squares (full-screen mode only).
+  void setMarks(bool on);
 
   void present() override;
   // Throws HostInterrupt on SIGINT/SIGTERM/SIGHUP and when the input has ended.
   std::optional<std::string> readKey(bool wait) override;
 
-  // Restores the terminal and prints the model's last screen. Runs once; the
+  // Draws the model's last screen, restores the terminal and prints the last
+  // screen's text lines (both only when the echo is kept). Runs once; the
   // destructor and an exit hook call it too, so std::exit is covered.
   void finish();
   // Leaves the model's last screen out of what finish() prints: the screen the
   // player left the game on without a quit key (the play screen, say) is no use
   // in the shell.
   void dropScreenEcho() { echoScreen_ = false; }
+  // After finish(): one line for the shell, written as boundedly as the rest.
+  void sayInShell(std::string_view line);
 
   // Shows the frame drawn so far and starts a pause of `duration`, which ends
   // before the next frame is written, a key is read or finishPause() returns.
@@ -93,6 +100,7 @@ class HostTerminal : public Presenter, public KeySource {
   void enterPlainModes();
   void presentPlain();
   void presentFrame();
+  void drawLastScreen();
   void keepStderrOffScreen();
   void restoreStderr();
   bool keysHeld() const { return renderer_ && !renderer_->fits(); }
@@ -100,6 +108,7 @@ class HostTerminal : public Presenter, public KeySource {
   TextScreen& screen_;
   KeyReader reader_;
   int wakeFd_ = -1;
+  std::optional<TerminalOutput> output_;
   std::optional<ControlStrings> strings_;
   std::optional<TerminalRenderer> renderer_;
   std::string enterStrings_;    // what takes the terminal into full screen

@@ -97,16 +97,18 @@ void TerminalRenderer::composeModel(bool everyCell) {
   drawnVersion_ = screen_.version();
 }
 
+void TerminalRenderer::setMarks(bool on) {
+  if (marks_ == on) return;
+  marks_ = on;
+  drawn_.clear();  // every cell is composed afresh
+}
+
 void TerminalRenderer::composeCell(int row, int column, const Cell& cell) {
-  const CellLook look = cellLook(cell, depth_);
+  const ShownCell look = cellLook(cell, depth_, marks_);
   const int terminalRow = layout_.top + row - 1;
   const int first = layout_.left + (column - 1) * layout_.scale;
-  encoder_.want(terminalRow, first,
-                shownGlyph(look.left, look.foreground, look.background, look.bold, look.blink));
-  if (layout_.scale == 2) {
-    encoder_.want(terminalRow, first + 1,
-                  shownGlyph(look.right, look.foreground, look.background, look.bold, look.blink));
-  }
+  encoder_.want(terminalRow, first, look);
+  if (layout_.scale == 2) encoder_.want(terminalRow, first + 1, secondColumn(look));
 }
 
 }  // namespace tesselor::host

@@ -29,6 +29,8 @@ class TerminalRenderer {
   void render(bool restart, std::string& out);
   // While the model does not fit, the player's keys are held back.
   bool fits() const { return layout_.fits; }
+  // Colour marks on the quilt squares, or not; the next frame redraws them all.
+  void setMarks(bool on);
   int rows() const { return rows_; }
 
  private:
@@ -39,6 +41,7 @@ class TerminalRenderer {
 
   const TextScreen& screen_;
   ColourDepth depth_;
+  bool marks_ = false;
   FrameEncoder encoder_;
   int rows_ = 0;
   int columns_ = 0;

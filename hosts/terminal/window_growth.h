@@ -42,6 +42,10 @@ class WindowGrowth {
   // What puts the window back as it was: empty when nothing was asked. Given
   // the window's size now, also empty when the player has resized it since.
   std::string restoreRequest(std::optional<WindowSize> now = std::nullopt) const;
+  // The size asked for, when the window was asked to grow.
+  std::optional<WindowSize> askedSize() const {
+    return oldSize_ ? std::optional<WindowSize>(askedFor_) : std::nullopt;
+  }
 
  private:
   bool asked_ = false;

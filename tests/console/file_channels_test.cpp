@@ -514,6 +514,21 @@ TEST_F(FileChannelsTest, MovingAsideNeverReplacesAFile) {
   EXPECT_EQ(host.files.size(), 2u);
 }
 
+TEST_F(FileChannelsTest, MovingAsideTakesTheFirstFreeNameOrFailsWithNoneFree) {
+  host.files = {{"TESLR.PPT", "refused"}, {"A", "a"}, {"C", "c"}};
+  const auto letter = [](int number) {
+    return std::string(1, static_cast<char>('A' + number - 1));
+  };
+  channels.moveAsideToFirstFree("TESLR.PPT", 3, letter);
+  EXPECT_EQ(host.files,
+            (std::map<std::string, std::string>{{"A", "a"}, {"B", "refused"}, {"C", "c"}}));
+  host.files = {{"TESLR.PPT", "refused"}, {"A", "a"}, {"B", "b"}};
+  EXPECT_EQ(failureCode([&] { channels.moveAsideToFirstFree("TESLR.PPT", 2, letter); }),
+            kPathFileAccessError);
+  EXPECT_EQ(host.files,
+            (std::map<std::string, std::string>{{"TESLR.PPT", "refused"}, {"A", "a"}, {"B", "b"}}));
+}
+
 TEST_F(FileChannelsTest, AChannelKeepsTheFileItOpenedAcrossARename) {
   host.files["TESLR.PPT"] = "1 2";
   channels.openForInput("TESLR.PPT", 1);

@@ -1,6 +1,6 @@
 // The game's command line, through the game itself and through the launcher:
-// --help and --version answered on standard output, anything else refused with
-// the usage on standard error and status 2, and the terminal left alone.
+// --help and --version answered on standard output, anything else refused by
+// name with the usage on standard error and status 2, and the terminal left alone.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/test_paths.h"
@@ -17,13 +17,16 @@ using checks::CommandLineCase;
 
 TEST(CommandLine, GameAndLauncherAnswerTheStandardOptionsAndRefuseTheRest) {
   std::vector<CommandLineCase> cases = checks::standardCommandLineCases();
-  cases.insert(cases.end(),
-               {{"quilts.dat", 2, false}, {"--help --bogus", 2, false}, {"''", 2, false}});
+  cases.insert(cases.end(), {{"quilts.dat", 2, false, "unexpected argument 'quilts.dat'"},
+                             {"--help --bogus", 2, false, "unknown option '--bogus'"},
+                             {"-", 2, false, "unexpected argument '-'"},
+                             {"''", 2, false, "unexpected argument ''"}});
   for (const std::filesystem::path& program : {gameProgram(), launcherProgram()}) {
     const std::string command = "'" + program.string() + "' ";
     for (const CommandLineCase& test : cases) {
       SCOPED_TRACE(program.filename().string() + " " + test.arguments);
-      checks::expectUsageAnswer(checks::runCommand(command + test.arguments), test, kUsageStart);
+      checks::expectUsageAnswer(checks::runCommand(command + test.arguments), test, "tesselor",
+                                kUsageStart);
     }
     checks::expectVersionAnswer(checks::runCommand(command + "--version"));
     checks::expectLostAnswersFail(command, {"--help", "--version"});
@@ -39,7 +42,8 @@ TEST(CommandLine, ARefusedArgumentLeavesTheTerminalAlone) {
   const auto status = session.waitForExit();
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, (ExitStatus{true, 2, 0}));
-  EXPECT_TRUE(session.output().starts_with("Usage: tesselor [--help | --version]\r\n"))
+  EXPECT_TRUE(session.output().starts_with(
+      "tesselor: unknown option '--bogus'\r\nUsage: tesselor [--help | --version]\r\n"))
       << session.output();
   EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
   EXPECT_FALSE(session.terminal().altScreen());

@@ -7,15 +7,29 @@ namespace {
 
 using DataFileTest = GameTest;
 
-// The message stands at row 10, column 5 of the 80-column screen; after the end
-// it is echoed to the shell's screen as plain text.
+// The text of a terminal row (from 0) without its trailing blanks.
+std::string trimmedRow(const TerminalSession& game, int row) {
+  std::string text = game.terminal().rowText(row);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// The message stands at row 10, column 5 of the 80-column screen, drawn on the
+// game's screen as every screen is; after the end the shell's screen gets its
+// text line alone, where the shell's cursor was (here the top), with no run of
+// blank lines above it.
 void expectMessageLeftOnTheShell(TerminalSession& game) {
   const auto status = game.waitForExit(2s);
   ASSERT_TRUE(status) << "the data-file screen waits for no key" << game.dump();
   EXPECT_FALSE(status->exited && status->code == 0) << describe(*status);
   EXPECT_TRUE(status->exited) << describe(*status);
   EXPECT_FALSE(game.terminal().altScreen());
-  EXPECT_TRUE(game.terminal().contains("    " + std::string(kDataFileMessage))) << game.dump();
+  const std::string& output = game.output();
+  const std::size_t shellBack = output.rfind("\x1b[?1049l");
+  ASSERT_NE(shellBack, std::string::npos) << "the game's screen was never left";
+  EXPECT_NE(output.substr(0, shellBack).find(kDataFileMessage), std::string::npos)
+      << "the message was never drawn on the game's screen";
+  EXPECT_EQ(trimmedRow(game, 0), "    " + std::string(kDataFileMessage)) << game.dump();
+  for (int row = 1; row < game.terminal().rows(); ++row) EXPECT_EQ(trimmedRow(game, row), "");
 }
 
 TEST_F(DataFileTest, NewGameWithoutTheDataFileEndsOnTheMessage) {

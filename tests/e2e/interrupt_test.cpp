@@ -150,5 +150,36 @@ INSTANTIATE_TEST_SUITE_P(Ways, GameEnding,
                                          Ending{"ControlBackslash", SIGQUIT, "\x1c"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every other signal that would end the process by default ends the game as a
+// hang-up does: a CPU limit reached, an alarm, a signal of a user's own.
+class OtherEndingSignal : public GameEnding {};
+
+TEST_P(OtherEndingSignal, SavesTheQuiltRestoresTheTerminalAndTellsTheShell) {
+  TerminalSession& game = startPlaying(homeAboveTheGameFolder());
+  game.press(ArrowKey::Up);
+  ASSERT_TRUE(game.waitFor([&] {
+    const auto play = readPlayScreen(game.model());
+    return play && play->openRow == 9;
+  })) << game.dump();
+  end(game);
+  expectQuickCleanEnd(game);
+  EXPECT_EQ(game.waitForExit()->code, 128 + GetParam().signal);
+  const auto saved = game.directory().read(kProgressName);
+  ASSERT_TRUE(saved) << "the quilt in play was not saved";
+  ASSERT_TRUE(parseProgressFile(*saved));
+  expectShellTells(game, "Quilt 1 saved in ~/" + game.directory().path().filename().string() + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, OtherEndingSignal,
+                         testing::Values(Ending{"CpuLimit", SIGXCPU}, Ending{"Alarm", SIGALRM},
+                                         Ending{"User1", SIGUSR1}, Ending{"User2", SIGUSR2},
+                                         Ending{"VirtualAlarm", SIGVTALRM},
+                                         Ending{"Profiling", SIGPROF},
+                                         Ending{"BadSystemCall", SIGSYS}, Ending{"Trap", SIGTRAP},
+                                         Ending{"PowerFailure", SIGPWR},
+                                         Ending{"StackFault", SIGSTKFLT}, Ending{"Io", SIGIO},
+                                         Ending{"RealTime", SIGRTMIN + 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tesselor::e2e

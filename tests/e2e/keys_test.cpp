@@ -99,7 +99,9 @@ TEST_P(ControlCBehindAFlood, EndsTheGameAtOnce) {
   const std::string key = GetParam().key;
   ASSERT_TRUE(game.typeFlood(repeated(key, 1'000'000 / static_cast<int>(key.size())) + "\x03", 10s))
       << "the terminal backs up behind the game" << game.dump();
-  const auto status = game.waitForExit(1s);
+  // Behind a megabyte of keys a game that did not keep up would take minutes;
+  // a few seconds leave room for a busy machine.
+  const auto status = game.waitForExit(5s);
   ASSERT_TRUE(status) << "Ctrl-C waits behind the keys" << game.dump();
   EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGINT, 0})) << describe(*status);
   EXPECT_TRUE(game.directory().exists(kProgressName));

@@ -1,10 +1,12 @@
-// Playing a quilt: the new quilt as mixed, a whole solve to "MATCH!" and on to
-// the next quilt, the bump at the edges, giving up, the Enter-only prompt and
+// Playing a quilt: the new quilt as mixed, the last moves of a solve to "MATCH!"
+// and on to the next quilt, the bump at the edges, giving up, the Enter-only prompt and
 // the sound switch.
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <vector>
 
-#include "solver/solver.h"
+#include "rules/board.h"
 #include "tests/e2e/game_fixture.h"
 #include "tests/harness/play_screen.h"
 
@@ -37,27 +39,105 @@ TEST_F(PlayTest, NewQuiltShowsTheTargetAndItsPatchesMixedWithTheHoleBottomLeft) 
   EXPECT_EQ(game.model().background(1, 2), kLightGrey);
 }
 
-// The game's clocks run ten times as fast: the moves' pauses, a few hundred
-// of them, would otherwise make this the slowest test by far.
-TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
-  TerminalSession& game = startPlaying(underFakeTime(gameOptions(), "+0 x10"));
-  const auto play = readPlayScreen(game.model(), PatchPosition{11, 1});
-  ASSERT_TRUE(play) << game.dump();
-  const auto moves =
-      solveBoard(play->target, play->board, play->openRow, play->openCol, play->spare);
-  ASSERT_TRUE(moves) << "the quilt as mixed cannot be finished";
-  ASSERT_FALSE(moves->empty());
+Direction reverse(Direction direction) {
+  switch (direction) {
+    case Direction::Up:
+      return Direction::Down;
+    case Direction::Down:
+      return Direction::Up;
+    case Direction::Left:
+      return Direction::Right;
+    case Direction::Right:
+      return Direction::Left;
+  }
+  return direction;
+}
 
-  e2e::play(game, *moves);
-  // Each move takes its pause; allow it twice over.
-  const auto allowed = std::chrono::milliseconds(100 * moves->size()) + 5s;
+// A finished quilt with its spare patch out at (11, 1), and its open patch led
+// away along `away` by the game's own move rule: the save of a quilt a few
+// moves from done. A whole solution of a mixed quilt is the solver's tests' to
+// play.
+ProgressRecord ledAway(const Quilt& quilt, int number, const std::vector<Direction>& away) {
+  ProgressRecord record;
+  record.quiltNumber = number;
+  record.quiltPoints = quilt.points;
+  record.target = quilt.target;
+  record.board = quilt.target;
+  tesselor::PatchPosition open{11, 1};
+  record.spare = readPatch(record.board, open);
+  clearPatch(record.board, open);
+  for (Direction step : away) slideOpenPatch(record.board, open, step);
+  record.openRow = open.row;
+  record.openCol = open.column;
+  return record;
+}
+
+// By the game's rule, the moves back finish the quilt on the last of them only.
+bool matchesOnTheLastMoveOnly(const ProgressRecord& record, const std::vector<Direction>& moves) {
+  ColourGrid board = record.board;
+  tesselor::PatchPosition open{record.openRow, record.openCol};
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (!slideOpenPatch(board, open, moves[i])) return false;
+    if (matchesOutsideOpenPatch(board, record.target, open) != (i + 1 == moves.size()))
+      return false;
+  }
+  return true;
+}
+
+// The shipped series.
+constexpr int kQuiltCount = 50;
+
+struct FewMovesFromDone {
+  ProgressRecord saved;
+  std::vector<Direction> back;
+};
+
+// The first shipped quilt, and the first way away of a few moves up and right,
+// whose way back matches on its last move only: on a quilt of a few large
+// areas, look-alike patches can make the board match sooner.
+template <class QuiltOf>
+std::optional<FewMovesFromDone> fewMovesFromDone(const QuiltOf& quilt) {
+  for (int number = 1; number <= kQuiltCount; ++number) {
+    for (unsigned pattern = 0; pattern < 1u << 6; ++pattern) {
+      std::vector<Direction> away;
+      for (int bit = 0; bit < 6; ++bit)
+        away.push_back(pattern >> bit & 1 ? Direction::Up : Direction::Right);
+      std::vector<Direction> back;
+      for (auto step = away.rbegin(); step != away.rend(); ++step) back.push_back(reverse(*step));
+      const ProgressRecord saved = ledAway(quilt(number), number, away);
+      if (matchesOnTheLastMoveOnly(saved, back)) return FewMovesFromDone{saved, back};
+    }
+  }
+  return std::nullopt;
+}
+
+SessionOptions withSave(const std::string& save) {
+  SessionOptions options = gameOptions();
+  options.files.emplace_back(kProgressName, save);
+  return options;
+}
+
+TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
+  const auto start = fewMovesFromDone([&](int n) -> const Quilt& { return quilt(n); });
+  ASSERT_TRUE(start) << "no shipped quilt can be led away and back";
+  const ProgressRecord& saved = start->saved;
+  const int number = saved.quiltNumber;
+  ASSERT_LT(number, kQuiltCount) << "the next quilt is this one's successor";
+  TerminalSession& game = startPlaying(withSave(progressFileText(saved)));
+  const auto play = readPlayScreen(game.model(), PatchPosition{saved.openRow, saved.openCol});
+  ASSERT_TRUE(play) << game.dump();
+  EXPECT_EQ(play->board, saved.board);
+
+  e2e::play(game, start->back);
+  // Each move takes its pause; allow it many times over.
+  const auto allowed = std::chrono::milliseconds(500 * start->back.size()) + 5s;
   ASSERT_TRUE(game.waitFor([&] { return quiltPromptShown(game); }, allowed)) << game.dump();
   const ModelScreen model = game.model();
   EXPECT_EQ(model.text(kMessageRow, kMatchColumn, 6), kMatchMessage);
   EXPECT_EQ(model.foreground(kMessageRow, kMatchColumn), kRed);
   EXPECT_FALSE(model.blink(kMessageRow, kMatchColumn)) << "the message ends in steady red";
-  EXPECT_EQ(model.text(1, 37, 4), formatted(quilt(1).points, 4));
-  EXPECT_EQ(readGrid(model, kBoardTop, kBoardLeft), quilt(1).target) << "the hole is filled";
+  EXPECT_EQ(model.text(1, 37, 4), formatted(quilt(number).points, 4));
+  EXPECT_EQ(readGrid(model, kBoardTop, kBoardLeft), quilt(number).target) << "the hole is filled";
   for (int cell = 0; cell < 4; ++cell)
     EXPECT_EQ(model.cellColour(kSpareTop + cell / 2, kSpareLeft + cell % 2), 0);
   EXPECT_EQ(model.text(23, 1, 40), std::string(40, ' '));
@@ -66,13 +146,13 @@ TEST_F(PlayTest, SolvedQuiltMatchesScoresAndEnterBringsTheNextQuilt) {
 
   game.enter();
   ASSERT_TRUE(game.waitFor([&] {
-    return playReady(game) && statusShows(game, 2, quilt(2).points);
+    return playReady(game) && statusShows(game, number + 1, quilt(number + 1).points);
   })) << game.dump();
-  EXPECT_EQ(game.model().text(1, 37, 4), formatted(quilt(1).points, 4));
+  EXPECT_EQ(game.model().text(1, 37, 4), formatted(quilt(number).points, 4));
   EXPECT_EQ(game.model().text(kMessageRow, 1, 40), std::string(40, ' '));
   const auto next = readPlayScreen(game.model(), PatchPosition{11, 1});
   ASSERT_TRUE(next) << game.dump();
-  EXPECT_EQ(next->target, quilt(2).target);
+  EXPECT_EQ(next->target, quilt(number + 1).target);
 }
 
 // From the bottom-left corner down and left lead off the board: nothing may

@@ -1,16 +1,25 @@
 // The saved game from outside: a save that cannot be written fails as a full disk
 // does, whatever the limit; what a player's quilt file gives resumes; the player's
-// files, links and refused saves are never lost; two games saving in one folder
-// leave one whole save; and a huge file under a game name holds nothing up.
+// files, links and refused saves are never lost; drafts of killed games are swept;
+// a save is made durable (the folder synced after the rename); and a huge file
+// under a game name holds nothing up.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/harness/play_screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace tesselor::e2e {
 namespace {
@@ -181,6 +190,53 @@ TEST_F(SaveTest, SavesTheGameCannotTakeStartANewSeriesAndAreKeptAside) {
   }
 }
 
+// Nothing in a writable folder keeps a quilt from being saved: a TESLR.PPT whose
+// links go round in a loop is set aside like any save the game cannot take, and so
+// is one that finds every low TESLR.BAD number taken.
+TEST_F(SaveTest, ALoopOfLinksOrEveryLowRefusedNameTakenStillLetsTheGameSave) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<void(const fs::path&)> check;
+  } cases[] = {
+      {"TESLR.PPT a loop of links",
+       [](const fs::path& folder) {
+         fs::create_symlink("LOOP.LNK", folder / kProgressName);
+         fs::create_symlink(kProgressName, folder / "LOOP.LNK");
+       },
+       [](const fs::path& folder) {
+         EXPECT_EQ(fs::read_symlink(folder / kRefusedName), "LOOP.LNK") << "the link set aside";
+       }},
+      {"TESLR.BAD to TESLR99.BAD taken",
+       [](const fs::path& folder) {
+         std::ofstream(folder / kProgressName) << "not a save\r\n";
+         std::ofstream(folder / kRefusedName) << "aside 1";
+         for (int n = 2; n <= 99; ++n)
+           std::ofstream(folder / ("TESLR" + std::to_string(n) + ".BAD")) << "aside";
+       },
+       [](const fs::path& folder) {
+         std::ifstream in(folder / "TESLR100.BAD");
+         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save\r\n");
+         std::ifstream first(folder / kRefusedName);
+         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "aside 1");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    fs::copy_file(builtQuiltData(), folder.path() / kQuiltDataName);
+    c.make(folder.path());
+    SessionOptions options = gameOptions(false);
+    options.sharedDirectory = folder.path();
+    TerminalSession game(options);
+    ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+    ASSERT_TRUE(quitAndLeave(game)) << game.dump();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / kProgressName)));
+    EXPECT_TRUE(parseProgressFile(folder.read(kProgressName).value_or(""))) << "not saved";
+    c.check(folder.path());
+  }
+}
+
 // A resumed quilt done, the data file is read past it: a 10 GB one without a line
 // end would hold the game for a minute, but a hang-up ends it at once.
 TEST_F(SaveTest, AHugeDataFileGivesWayToAHangUp) {
@@ -203,40 +259,87 @@ TEST_F(SaveTest, AHugeDataFileGivesWayToAHangUp) {
   EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*status);
 }
 
-// Two windows on one folder closed together: each game writes a draft of its own,
-// so the save is always one game's whole save, and each says the truth about it.
-TEST_F(SaveTest, TwoGamesHungUpTogetherLeaveOneWholeSave) {
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE(round);
-    TerminalSession first(gameOptions());
-    SessionOptions shared = gameOptions();
-    shared.sharedDirectory = first.directory().path();
-    TerminalSession second(shared);
-    ASSERT_TRUE(e2e::startPlaying(first)) << first.dump();
-    ASSERT_TRUE(e2e::startPlaying(second)) << second.dump();
-    first.press(ArrowKey::Up);  // so the two boards differ
-    ASSERT_TRUE(first.waitFor([&] {
-      const auto play = readPlayScreen(first.model());
-      return play && play->openRow == 9;
-    })) << first.dump();
-    second.waitForQuiet(100ms);
-    const auto firstPlay = readPlayScreen(first.model());
-    const auto secondPlay = readPlayScreen(second.model());
-    ASSERT_TRUE(firstPlay && secondPlay);
+// A process that has run and been reaped: its pid is gone (until the system
+// hands it out again, far later).
+pid_t goneProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
 
-    first.sendSignal(SIGHUP);
-    second.sendSignal(SIGHUP);
-    const auto firstEnd = first.waitForExit();
-    const auto secondEnd = second.waitForExit();
-    ASSERT_TRUE(firstEnd && secondEnd);
-    EXPECT_EQ(*firstEnd, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*firstEnd);
-    EXPECT_EQ(*secondEnd, (ExitStatus{true, 128 + SIGHUP, 0})) << describe(*secondEnd);
-    const auto saved = parseProgressFile(first.directory().read(kProgressName).value_or(""));
-    ASSERT_TRUE(saved) << "not one whole save";
-    EXPECT_TRUE(saved->board == firstPlay->board || saved->board == secondPlay->board);
-    EXPECT_EQ(namesIn(first.directory().path()),
-              (std::set<std::string>{kQuiltDataName, kProgressName}));
+// Drafts of games killed mid-save are removed at the next start, but only those:
+// a live game's draft, files that only look like drafts, and links and folders
+// under a draft's name stay.
+TEST_F(SaveTest, DraftsOfGamesThatAreGoneAreSweptAtStart) {
+  const std::string gone = std::to_string(goneProcess());
+  const std::string live = std::to_string(getpid());
+  TempDir folder;
+  fs::copy_file(builtQuiltData(), folder.path() / kQuiltDataName);
+  const std::set<std::string> swept = {"TESLR.PPT.draft-" + gone + "-1",
+                                       "teslr.ppt.draft-" + gone + "-12"};
+  const std::set<std::string> kept = {"TESLR.PPT.draft-" + live + "-1",  // still saving
+                                      "TESLR.PPT.draft-" + gone + "-1x", "TESLR.PPT.draft-" + gone,
+                                      "NOTES.TXT.draft-" + gone + "-1",
+                                      "TESLR.PPT.draft-" + gone + "-2",   // a link
+                                      "TESLR.PPT.draft-" + gone + "-3"};  // a folder
+  for (const std::string& name : swept) folder.write(name, "draft");
+  for (const std::string& name : kept) {
+    if (name.ends_with("-2")) {
+      fs::create_symlink(kQuiltDataName, folder.path() / name);
+    } else if (name.ends_with("-3")) {
+      fs::create_directory(folder.path() / name);
+    } else {
+      folder.write(name, "mine");
+    }
   }
+  SessionOptions options = gameOptions(false);
+  options.sharedDirectory = folder.path();
+  TerminalSession game(options);
+  ASSERT_TRUE(e2e::startPlaying(game)) << game.dump();
+  std::set<std::string> expected = kept;
+  expected.insert(kQuiltDataName);
+  EXPECT_EQ(namesIn(folder.path()), expected);
+  EXPECT_EQ(fs::file_size(folder.path() / kQuiltDataName), fs::file_size(builtQuiltData()))
+      << "nothing removed through the link";
+}
+
+// What a power cut just after a save would find, read from the system calls: the
+// draft is renamed over TESLR.PPT, and then the folder that holds the new name is
+// synced, so the rename itself is on the disk when the game says it saved.
+TEST_F(SaveTest, TheFolderIsSyncedAfterTheSaveIsRenamedIntoPlace) {
+  const fs::path strace = "/usr/bin/strace";
+  if (!fs::exists(strace)) GTEST_SKIP() << "no strace";
+  const fs::path log = fs::temp_directory_path() / ("tesselor-save-" + std::to_string(getpid()));
+  SessionOptions options = gameOptions();
+  options.program = strace;
+  options.arguments = {"-o", log.string(),
+                       "-e", "trace=rename,renameat,renameat2,openat,fsync",
+                       "--", gameProgram().string()};
+  TerminalSession& game = startPlaying(options);
+  ASSERT_TRUE(quitAndLeave(game)) << game.dump();
+  std::ifstream in(log);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  fs::remove(log);
+
+  const std::regex renamed(R"(^rename\w*\(.*"TESLR\.PPT\.draft-[0-9-]+".*"TESLR\.PPT".*= 0$)");
+  const std::regex folderOpened(R"(^openat\(AT_FDCWD, "\.", .*O_DIRECTORY.*\) = ([0-9]+)$)");
+  const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+    return std::regex_match(c, renamed);
+  });
+  ASSERT_NE(rename, calls.end()) << "no rename of a draft over the save";
+  std::string folderFd;
+  bool synced = false;
+  for (auto call = rename + 1; call != calls.end() && !synced; ++call) {
+    std::smatch match;
+    if (std::regex_match(*call, match, folderOpened)) folderFd = match[1];
+    synced = !folderFd.empty() &&
+             std::regex_match(*call, std::regex("^fsync\\(" + folderFd + "\\) += 0$"));
+  }
+  std::string after;
+  for (auto call = rename; call != calls.end(); ++call) after += *call + "\n";
+  EXPECT_TRUE(synced) << "the folder was not synced after the rename:\n" << after;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // A window one row short, as a desktop launch opens it: a terminal emulator is
 // asked once to grow and is put back at the end; one that refuses keeps the
 // notice; the Linux console and the multiplexers are never asked.
+#include <signal.h>
+
+#include <optional>
+
 #include "tests/e2e/game_fixture.h"
 
 namespace tesselor::e2e {
@@ -33,6 +37,35 @@ TEST_F(WindowGrowthTest, AGrowingWindowGetsThePlayScreenAndItsOldSizeBack) {
   const std::vector<WindowRequest> asked = {{25, 80}, {24, 80}};
   EXPECT_EQ(game.terminal().windowRequests(), asked);
   EXPECT_EQ(game.terminal().rows(), 24);
+}
+
+// A crash puts the window back too, but, as a normal end does, only while it
+// still has the size the game asked for: a window the player has enlarged by
+// hand since keeps its size.
+TEST_F(WindowGrowthTest, ACrashPutsTheWindowBackOnlyWhenThePlayerHasNotResizedIt) {
+  const struct {
+    const char* name;
+    std::optional<WindowRequest> playersSize;
+    std::vector<WindowRequest> asked;
+  } cases[] = {
+      {"left as the game asked", std::nullopt, {{25, 80}, {24, 80}}},
+      {"enlarged by the player", WindowRequest{30, 100}, {{25, 80}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    SessionOptions options = shortWindow();
+    options.growOnRequest = true;
+    TerminalSession& game = startPlaying(options);
+    if (test.playersSize) {
+      game.resize(test.playersSize->rows, test.playersSize->columns);
+      game.waitForQuiet(100ms);
+    }
+    game.sendSignal(SIGSEGV);
+    const auto status = game.waitForExit();
+    ASSERT_TRUE(status) << game.dump();
+    EXPECT_EQ(status->signal, SIGSEGV) << describe(*status);
+    EXPECT_EQ(game.terminal().windowRequests(), test.asked);
+  }
 }
 
 TEST_F(WindowGrowthTest, ARefusingWindowKeepsTheNoticeAndIsAskedOnlyOnce) {

@@ -155,8 +155,8 @@ TEST_F(ProgressFileTest, ReadingBackGivesTheSameGame) {
     EXPECT_EQ(saved->totalScore, state.totalScore);
     EXPECT_EQ(saved->target, state.target);
     EXPECT_EQ(saved->board, state.board);
-    EXPECT_EQ(saved->openRow, state.openRow);
-    EXPECT_EQ(saved->openCol, state.openCol);
+    EXPECT_EQ(saved->openPatch.row, state.openPatch.row);
+    EXPECT_EQ(saved->openPatch.column, state.openPatch.column);
     EXPECT_EQ(saved->spareColours, state.spareColours);
     EXPECT_FALSE(files.isOpen(kQuiltSource));
     EXPECT_EQ(host.files.size(), 1u) << "no draft left";

@@ -75,17 +75,13 @@ TEST_F(QuiltDataFileTest, ReopeningStartsAgainAtQuiltOne) {
   EXPECT_EQ(data.readPoints(), fixturePoints(1));
 }
 
-TEST_F(QuiltDataFileTest, SkipPassesOverThePlayedLinesUnparsedAndClearsResumePending) {
+TEST_F(QuiltDataFileTest, SkipPassesOverThePlayedLinesUnparsed) {
   // The played lines need not even hold numbers: they are counted, not read.
   std::string text = "not a quilt, at all\r\n" + quiltDataText(50).substr(quiltLine(1).size());
   for (int played : {1, 12, 49}) {
     host.files["TESLR.DAT"] = text;
     data.open();
-    GameState state;
-    state.quiltNumber = played;
-    state.resumePending = 1;
-    data.skipPlayedQuilts(state);
-    EXPECT_EQ(state.resumePending, 0);
+    data.skipPlayedQuilts(played);
     EXPECT_EQ(data.readPoints(), fixturePoints(played + 1)) << "after quilt " << played;
     files.closeChannel(kQuiltSource);
   }
@@ -94,11 +90,7 @@ TEST_F(QuiltDataFileTest, SkipPassesOverThePlayedLinesUnparsedAndClearsResumePen
 TEST_F(QuiltDataFileTest, SkippingAllFiftyLeavesNothingToRead) {
   host.files["TESLR.DAT"] = quiltDataText(50);
   data.open();
-  GameState state;
-  state.quiltNumber = 50;
-  state.resumePending = 1;
-  data.skipPlayedQuilts(state);
-  EXPECT_EQ(state.resumePending, 0);
+  data.skipPlayedQuilts(50);
   EXPECT_EQ(failureCode([&] { data.readPoints(); }), kInputPastEndOfFile);
 }
 
@@ -114,10 +106,7 @@ TEST_F(QuiltDataFileTest, MissingOrShortFilesFail) {
 
   host.files["TESLR.DAT"] = quiltDataText(10);
   data.open();
-  GameState state;
-  state.quiltNumber = 12;
-  state.resumePending = 1;
-  EXPECT_EQ(failureCode([&] { data.skipPlayedQuilts(state); }), kInputPastEndOfFile);
+  EXPECT_EQ(failureCode([&] { data.skipPlayedQuilts(12); }), kInputPastEndOfFile);
 }
 
 }  // namespace

@@ -97,10 +97,10 @@ std::vector<Patch> patchesOf(const ColourGrid& grid) {
 template <typename Game>
 bool samePatches(const Game& game) {
   ColourGrid filled = game.board;
-  filled.at(game.openRow, game.openCol) = game.spareColours[0];
-  filled.at(game.openRow, game.openCol + 1) = game.spareColours[1];
-  filled.at(game.openRow + 1, game.openCol) = game.spareColours[2];
-  filled.at(game.openRow + 1, game.openCol + 1) = game.spareColours[3];
+  filled.at(game.openPatch.row, game.openPatch.column) = game.spareColours[0];
+  filled.at(game.openPatch.row, game.openPatch.column + 1) = game.spareColours[1];
+  filled.at(game.openPatch.row + 1, game.openPatch.column) = game.spareColours[2];
+  filled.at(game.openPatch.row + 1, game.openPatch.column + 1) = game.spareColours[3];
   return patchesOf(filled) == patchesOf(game.target);
 }
 
@@ -111,9 +111,10 @@ const char* brokenRule(const Game& game) {
   if (game.quiltNumber < 1 || game.quiltNumber > kQuilts) return "quilt number off 1-50";
   if (!std::isfinite(game.totalScore)) return "total not a number";
   if (!std::isfinite(game.quiltPoints)) return "points not a number";
-  if (!isPatchPosition(game.openRow) || !isPatchPosition(game.openCol))
+  if (!isPatchPosition(game.openPatch.row) || !isPatchPosition(game.openPatch.column))
     return "open patch not odd within 1-11";
-  if (!openPatchBlack(game.board, game.openRow, game.openCol)) return "open patch not black";
+  if (!openPatchBlack(game.board, game.openPatch.row, game.openPatch.column))
+    return "open patch not black";
   if (!gridOfColours(game.target) || !gridOfColours(game.board)) return "grid colour off 0-31";
   for (int colour : game.spareColours)
     if (!isColour(colour)) return "spare colour off 0-31";
@@ -125,7 +126,7 @@ template <typename Game>
 void checkPlayable(const Game& game, const char* what) {
   const char* broken = brokenRule(game);
   FUZZ_CHECK(broken == nullptr, "%s: %s (quilt %d, open patch %d,%d)", what, broken,
-             game.quiltNumber, game.openRow, game.openCol);
+             game.quiltNumber, game.openPatch.row, game.openPatch.column);
 }
 
 // The file's numbers as the game's reader reads them, if there are all 297.
@@ -159,9 +160,9 @@ void checkTakenAsRead(const SavedGame& saved, const std::array<float, kProgressN
              "first line taken as %d %g %g, file has %g %g %g", saved.quiltNumber,
              saved.quiltPoints, saved.totalScore, n[0], n[1], n[2]);
   FUZZ_CHECK(sameGrid(saved.target, n, 3) && sameGrid(saved.board, n, 147), "grids not as read");
-  FUZZ_CHECK(
-      static_cast<float>(saved.openRow) == n[291] && static_cast<float>(saved.openCol) == n[292],
-      "open patch not as read");
+  FUZZ_CHECK(static_cast<float>(saved.openPatch.row) == n[291] &&
+                 static_cast<float>(saved.openPatch.column) == n[292],
+             "open patch not as read");
   for (std::size_t i = 0; i < 4; ++i)
     FUZZ_CHECK(static_cast<float>(saved.spareColours[i]) == n[293 + i], "spare not as read");
 }
@@ -180,8 +181,7 @@ SavedGame savedGameFrom(const std::array<float, kProgressNumbers>& n) {
   for (ColourGrid* grid : {&saved.target, &saved.board})
     for (int row = 1; row <= kGridSize; ++row)
       for (int column = 1; column <= kGridSize; ++column) grid->at(row, column) = asInt(n[next++]);
-  saved.openRow = asInt(n[next++]);
-  saved.openCol = asInt(n[next++]);
+  saved.openPatch = {asInt(n[next++]), asInt(n[next++])};
   for (int& colour : saved.spareColours) colour = asInt(n[next++]);
   return saved;
 }
@@ -232,14 +232,15 @@ std::string writtenSave(FuzzedDataProvider& in) {
       for (int c = 0; c < 2; ++c)
         state.board.at(toRow + r, toCol + c) = state.target.at(fromRow + r, fromCol + c);
   }
-  state.openRow = 2 * in.ConsumeIntegralInRange(0, 5) + 1;
-  state.openCol = 2 * in.ConsumeIntegralInRange(0, 5) + 1;
-  state.spareColours = {state.board.at(state.openRow, state.openCol),
-                        state.board.at(state.openRow, state.openCol + 1),
-                        state.board.at(state.openRow + 1, state.openCol),
-                        state.board.at(state.openRow + 1, state.openCol + 1)};
-  for (int r = state.openRow; r <= state.openRow + 1; ++r)
-    for (int c = state.openCol; c <= state.openCol + 1; ++c) state.board.at(r, c) = 0;
+  state.openPatch = {2 * in.ConsumeIntegralInRange(0, 5) + 1,
+                     2 * in.ConsumeIntegralInRange(0, 5) + 1};
+  state.spareColours = {state.board.at(state.openPatch.row, state.openPatch.column),
+                        state.board.at(state.openPatch.row, state.openPatch.column + 1),
+                        state.board.at(state.openPatch.row + 1, state.openPatch.column),
+                        state.board.at(state.openPatch.row + 1, state.openPatch.column + 1)};
+  for (int r = state.openPatch.row; r <= state.openPatch.row + 1; ++r)
+    for (int c = state.openPatch.column; c <= state.openPatch.column + 1; ++c)
+      state.board.at(r, c) = 0;
   MemoryFileHost host;
   FileChannels channels(host);
   writeProgress(channels, state);
@@ -253,7 +254,8 @@ void checkNewSeries(const SavedGame& after, int moves) {
   for (int row = 1; row <= kGridSize; ++row)
     for (int column = 1; column <= kGridSize; ++column)
       FUZZ_CHECK(after.target.at(row, column) == dataColour(1, row, column), "quilt 1 target");
-  if (moves == 0) FUZZ_CHECK(after.openRow == 11 && after.openCol == 1, "new quilt's open patch");
+  if (moves == 0)
+    FUZZ_CHECK(after.openPatch.row == 11 && after.openPatch.column == 1, "new quilt's open patch");
   FUZZ_CHECK(samePatches(after), "board patches are not the target's");
 }
 
@@ -263,8 +265,8 @@ void checkResumed(const SavedGame& before, const SavedGame& after, int moves) {
                  after.spareColours == before.spareColours,
              "resumed quilt %d saved as quilt %d", before.quiltNumber, after.quiltNumber);
   if (moves == 0) {
-    FUZZ_CHECK(after.board == before.board && after.openRow == before.openRow &&
-                   after.openCol == before.openCol,
+    FUZZ_CHECK(after.board == before.board && after.openPatch.row == before.openPatch.row &&
+                   after.openPatch.column == before.openPatch.column,
                "a quit without a move changed the board");
   }
 }

@@ -66,10 +66,7 @@ std::vector<Quilt> readStraightOn(FileChannels& channels) {
 void checkSkip(FileChannels& channels, const std::vector<Quilt>& quilts, int played) {
   QuiltDataFile data(channels);
   data.open();
-  GameState state;
-  state.quiltNumber = played;
-  state.resumePending = 1;
-  data.skipPlayedQuilts(state);
+  data.skipPlayedQuilts(played);
   if (played < kQuiltCount) {
     const Quilt next = readQuilt(data);
     FUZZ_CHECK(next == quilts[static_cast<std::size_t>(played)],

@@ -21,22 +21,17 @@ struct Place {
 TEST(CheckMatch, IgnoresTheOpenPatchWhereverItStands) {
   for (Place open : {Place{1, 1}, Place{11, 11}, Place{5, 7}, Place{11, 1}}) {
     SCOPED_TRACE(std::to_string(open.row) + "," + std::to_string(open.column));
-    PlayConsole pc;
     GameState state = stateInPlay(distinctQuilt(), distinctQuilt(), open.row, open.column);
-    drawBoard(pc.screen, distinctQuilt());  // the hole still shows its old colours
-    EXPECT_TRUE(checkMatch(pc.screen, state));
-    for (auto [dr, dc] : {Place{0, 0}, Place{0, 1}, Place{1, 0}, Place{1, 1}})
-      EXPECT_EQ(boardColourShown(pc.screen, open.row + dr, open.column + dc), 0);
+    EXPECT_TRUE(checkMatch(state));
   }
 }
 
 TEST(CheckMatch, OneDifferingCellOutsideTheOpenPatchIsNoMatch) {
   for (Place differs : {Place{1, 1}, Place{12, 12}, Place{4, 5}, Place{5, 7}, Place{6, 4}}) {
     SCOPED_TRACE(std::to_string(differs.row) + "," + std::to_string(differs.column));
-    PlayConsole pc;
     GameState state = stateInPlay(distinctQuilt(), distinctQuilt(), 5, 5);
     state.board.at(differs.row, differs.column) = 0;
-    EXPECT_FALSE(checkMatch(pc.screen, state));
+    EXPECT_FALSE(checkMatch(state));
   }
 }
 
@@ -83,7 +78,7 @@ TEST(CompleteQuilt, MatchPutsTheSpareBackAnnouncesAndScores) {
 }
 
 TEST(CompleteQuilt, MatchBlinksThroughThreeBeepsWithSoundAndNotAtAllWithout) {
-  for (int sound : {1, 0}) {
+  for (bool sound : {true, false}) {
     SCOPED_TRACE(sound);
     Finish f;
     f.state.soundOn = sound;
@@ -119,17 +114,17 @@ TEST(CompleteQuilt, TotalTakesOffTenThousandOnceAboveNineThousandNineHundredNine
 }
 
 TEST(CompleteQuilt, SkipAnnouncesNoMatchWithTheLowToneAndScoresNothing) {
-  for (int sound : {1, 0}) {
+  for (bool sound : {true, false}) {
     SCOPED_TRACE(sound);
     Finish f;
     f.state.soundOn = sound;
-    f.state.skipRequested = 1;
+    f.state.skipRequested = true;
     const ColourGrid boardBefore = f.state.board;
 
     EXPECT_EQ(completeQuilt(f.pc.console, f.state), Step::NextQuilt);
 
     const TextScreen& shown = f.atPrompt();
-    EXPECT_EQ(f.state.skipRequested, 0);
+    EXPECT_FALSE(f.state.skipRequested);
     EXPECT_EQ(rowSlice(shown, 3, 16, 10), " NO MATCH ");
     EXPECT_TRUE(sliceHas(shown, 3, 17, 8, Attribute{4, 0, false}));
     EXPECT_EQ(f.pc.tones, sound ? std::vector<Tone>{toneOf(40, 6)} : std::vector<Tone>{});
@@ -165,7 +160,7 @@ TEST(CompleteQuilt, WithoutEnterTheWaitNeverEnds) {
 }
 
 TEST(CompleteQuilt, ClearsTheQuiltAreaAndLeavesFramesStatusAndPrompt) {
-  for (int skip : {0, 1}) {
+  for (bool skip : {false, true}) {
     SCOPED_TRACE(skip);
     Finish f;
     f.state.skipRequested = skip;
@@ -193,7 +188,7 @@ TEST(CompleteQuilt, ClearsTheQuiltAreaAndLeavesFramesStatusAndPrompt) {
 }
 
 TEST(CompleteQuilt, ResumedQuiltClosesTheSaveAndReopensTheDataFile) {
-  for (int resumed : {0, 1}) {
+  for (bool resumed : {false, true}) {
     SCOPED_TRACE(resumed);
     Finish f;
     f.pc.base.files.files["TESLR.PPT"] = "1 5 0\r\n";

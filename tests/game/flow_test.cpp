@@ -113,8 +113,8 @@ TEST_F(FlowTest, NewSeriesPlaysQuiltOneAndAQuitSavesItBehindTheExitScreen) {
   EXPECT_EQ(saved->quiltPoints, fixturePoints(1));
   EXPECT_EQ(saved->totalScore, 0);
   EXPECT_EQ(saved->target, fixtureTarget(1));
-  EXPECT_EQ(saved->openRow, 11);
-  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(saved->openPatch.row, 11);
+  EXPECT_EQ(saved->openPatch.column, 1);
   EXPECT_EQ(host.openCount(), 0);
   EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""}));
   EXPECT_FALSE(flow.leftWithoutQuitKey());
@@ -258,8 +258,8 @@ TEST_F(FlowTest, LeavingAfterAQuiltKeepsItsPointsWithTheNextQuilt) {
     EXPECT_EQ(saved->quiltPoints, fixturePoints(c.savedQuilt)) << c.name;
     EXPECT_EQ(saved->totalScore, c.savedTotal) << c.name;
     EXPECT_EQ(saved->target, fixtureTarget(c.savedQuilt)) << c.name;
-    EXPECT_EQ(saved->openRow, 11) << c.name;
-    EXPECT_EQ(saved->openCol, 1) << c.name;
+    EXPECT_EQ(saved->openPatch.row, 11) << c.name;
+    EXPECT_EQ(saved->openPatch.column, 1) << c.name;
     EXPECT_NE(t.sc.base.random.state(), t.keys.randomStates.back())
         << c.name << ": mixed after the last wait";
     EXPECT_EQ(t.host.openCount(), 0) << c.name;
@@ -283,8 +283,25 @@ TEST_F(FlowTest, LeavingBeforeTheNextQuiltsPlayStartsKeepsItAndThePoints) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->quiltNumber, 21);
   EXPECT_EQ(saved->totalScore, 130 + fixturePoints(20));
-  EXPECT_EQ(saved->openRow, 11);
-  EXPECT_EQ(saved->openCol, 1);
+  EXPECT_EQ(saved->openPatch.row, 11);
+  EXPECT_EQ(saved->openPatch.column, 1);
+  EXPECT_EQ(host.openCount(), 0);
+}
+
+// A resumed quilt is already in the save: leaving before its play starts must
+// leave that save as it was, not take an empty open patch for its spare.
+TEST_F(FlowTest, LeavingBeforeAResumedQuiltsPlayStartsLeavesTheSaveAsItWas) {
+  dataFile(50);
+  const std::string before = saveFile(savedFixtureState(33, 250, 1, 11));
+  keys.type({kAnyKey});
+  Pauses interrupted{sc.base.presenter, [this](std::chrono::milliseconds d) {
+                       if (d == kLongPause && keys.keys.empty()) throw HostInterrupt{1};
+                     }};
+  Console console{screen,         sc.keyboard,      sc.base.speaker,    interrupted,
+                  sc.base.random, sc.base.channels, [] { return 0.0f; }};
+  EXPECT_EQ(runGame(console), kExitSignalBase + 1);
+  EXPECT_EQ(host.files.at("TESLR.PPT"), before);
+  EXPECT_EQ(host.files.size(), 2u) << "no draft left";
   EXPECT_EQ(host.openCount(), 0);
 }
 

@@ -59,8 +59,7 @@ GameState newQuilt(const ColourGrid& target) {
   GameState state;
   state.patchSize = 2;
   state.target = target;
-  state.openRow = 11;
-  state.openCol = 1;
+  state.openPatch = {11, 1};
   return state;
 }
 
@@ -71,10 +70,9 @@ TEST(MixBoard, LaysEveryTargetPatchExactlyOnceAndShowsOnlyTheCaption) {
 
   EXPECT_EQ(sortedPatches(state.board), sortedPatches(state.target));
   EXPECT_NE(state.board, state.target);
-  for (int row = 0; row <= 12; ++row) {
-    for (int column = 0; column <= 12; ++column) {
-      const bool patchStart = row % 2 == 1 && column % 2 == 1;
-      EXPECT_EQ(state.usedCells[row][column], patchStart ? 1 : 0) << row << "," << column;
+  for (int row = 1; row <= 11; row += 2) {
+    for (int column = 1; column <= 11; column += 2) {
+      EXPECT_TRUE(state.usedCells.taken({row, column})) << row << "," << column;
     }
   }
   EXPECT_EQ(rowSlice(pc.screen, 12, 28, 6), "MIXING");

@@ -32,12 +32,12 @@ bool inPatch(int row, int column, int top, int left) {
 // hole, black wherever no neighbour cell has arrived.
 ColourGrid expectedFirstFrame(const ColourGrid& shown, const GameState& before, const Arrow& a) {
   ColourGrid frame = shown;
-  const int nRow = before.openRow + 2 * a.row;
-  const int nCol = before.openCol + 2 * a.column;
+  const int nRow = before.openPatch.row + 2 * a.row;
+  const int nCol = before.openPatch.column + 2 * a.column;
   for (int row = 1; row <= 12; ++row) {
     for (int column = 1; column <= 12; ++column) {
       if (!inPatch(row, column, nRow, nCol) &&
-          !inPatch(row, column, before.openRow, before.openCol))
+          !inPatch(row, column, before.openPatch.row, before.openPatch.column))
         continue;
       const int fromRow = row + a.row;
       const int fromColumn = column + a.column;
@@ -51,9 +51,9 @@ ColourGrid expectedFirstFrame(const ColourGrid& shown, const GameState& before, 
 // The board after the move: the neighbour whole in the old hole, black where it was.
 ColourGrid expectedBoardAfter(const GameState& before, const Arrow& a) {
   ColourGrid board = before.board;
-  const int nRow = before.openRow + 2 * a.row;
-  const int nCol = before.openCol + 2 * a.column;
-  setPatch(board, before.openRow, before.openCol, patchAt(before.board, nRow, nCol));
+  const int nRow = before.openPatch.row + 2 * a.row;
+  const int nCol = before.openPatch.column + 2 * a.column;
+  setPatch(board, before.openPatch.row, before.openPatch.column, patchAt(before.board, nRow, nCol));
   setPatch(board, nRow, nCol, {0, 0, 0, 0});
   return board;
 }
@@ -97,8 +97,8 @@ TEST(MoveOpenPatch, SlidesTheNeighbourIntoTheHoleInTwoFrames) {
     const ColourGrid after = expectedBoardAfter(before, c.arrow);
     EXPECT_EQ(state.board, after);
     EXPECT_EQ(boardShown(pc.screen), after);
-    EXPECT_EQ(state.openRow, 5 + 2 * c.arrow.row);
-    EXPECT_EQ(state.openCol, 5 + 2 * c.arrow.column);
+    EXPECT_EQ(state.openPatch.row, 5 + 2 * c.arrow.row);
+    EXPECT_EQ(state.openPatch.column, 5 + 2 * c.arrow.column);
     EXPECT_EQ(state.spareColours, before.spareColours);
     for (int row : {3, 22, 23}) {
       EXPECT_EQ(pc.screen.rowText(row), std::string(40, ' ')) << row;
@@ -119,7 +119,7 @@ TEST(MoveOpenPatch, AtTheEdgeOnlyBumpsAndOnlyWithSound) {
   const std::vector<EdgeCase> cases{{kUp, 1, 5},     {kDown, 11, 5}, {kLeft, 5, 1},
                                     {kRight, 5, 11}, {kDown, 11, 1}, {kLeft, 11, 1}};
   for (const EdgeCase& c : cases) {
-    for (int sound : {1, 0}) {
+    for (bool sound : {true, false}) {
       SCOPED_TRACE(std::to_string(c.openRow) + "," + std::to_string(c.openCol) + " sound " +
                    std::to_string(sound));
       PlayConsole pc;
@@ -135,8 +135,8 @@ TEST(MoveOpenPatch, AtTheEdgeOnlyBumpsAndOnlyWithSound) {
 
       expectSameScreen(pc.screen, shownBefore);
       EXPECT_EQ(state.board, before.board);
-      EXPECT_EQ(state.openRow, c.openRow);
-      EXPECT_EQ(state.openCol, c.openCol);
+      EXPECT_EQ(state.openPatch.row, c.openRow);
+      EXPECT_EQ(state.openPatch.column, c.openCol);
       EXPECT_EQ(pc.shortPauses, 0);
       EXPECT_EQ(pc.tones, sound ? std::vector<Tone>{toneOf(40, 2)} : std::vector<Tone>{});
     }
@@ -154,8 +154,8 @@ TEST(MoveOpenPatch, AMoveAndItsOppositePutEverythingBack) {
     moveOpenPatch(pc.console, state, back.direction);
     EXPECT_EQ(state.board, boardBefore);
     EXPECT_EQ(boardShown(pc.screen), shownBefore);
-    EXPECT_EQ(state.openRow, 7);
-    EXPECT_EQ(state.openCol, 3);
+    EXPECT_EQ(state.openPatch.row, 7);
+    EXPECT_EQ(state.openPatch.column, 3);
   }
 }
 
@@ -186,10 +186,10 @@ TEST(RunMoveLoop, ArrowsMoveUntilAMatchEndsTheLoop) {
   for (const std::string& key : {kLeft.key, kRight.key, kUp.key, std::string("q")})
     pc.keys.type(key);
   EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Complete);
-  EXPECT_EQ(state.skipRequested, 0);
+  EXPECT_FALSE(state.skipRequested);
   EXPECT_EQ(pc.shortPauses, 3);
   EXPECT_EQ(pc.keys.script.keys.size(), 1u);  // the quit key is still waiting
-  EXPECT_EQ(state.openRow, 3);
+  EXPECT_EQ(state.openPatch.row, 3);
 }
 
 TEST(RunMoveLoop, QuitKeysLeaveAtOnceWithNothingDrawnOrChanged) {
@@ -208,10 +208,10 @@ TEST(RunMoveLoop, QuitKeysLeaveAtOnceWithNothingDrawnOrChanged) {
 
     expectSameScreen(pc.screen, shownBefore);
     EXPECT_EQ(state.board, before.board);
-    EXPECT_EQ(state.openRow, 9);
-    EXPECT_EQ(state.openCol, 7);
+    EXPECT_EQ(state.openPatch.row, 9);
+    EXPECT_EQ(state.openPatch.column, 7);
     EXPECT_EQ(state.spareColours, before.spareColours);
-    EXPECT_EQ(state.skipRequested, 0);
+    EXPECT_FALSE(state.skipRequested);
     EXPECT_EQ(pc.keys.script.keys.size(), 1u);
   }
 }
@@ -223,7 +223,7 @@ TEST(RunMoveLoop, SkipKeyGivesUpEvenOnAMatchingBoard) {
   const TextScreen shownBefore = pc.screen;
   pc.keys.type(">");
   EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Complete);
-  EXPECT_EQ(state.skipRequested, 1);
+  EXPECT_TRUE(state.skipRequested);
   expectSameScreen(pc.screen, shownBefore);
   EXPECT_TRUE(pc.tones.empty());
 }
@@ -235,7 +235,7 @@ TEST(RunMoveLoop, KeysWithoutAMeaningOnlySoundTheLowBeep) {
   const std::vector<std::string> keys{"H",     "P",   "K", "M", extendedKey(71), extendedKey(59),
                                       unnamed, enter, "x", "<"};
   for (const std::string& key : keys) {
-    for (int sound : {1, 0}) {
+    for (bool sound : {true, false}) {
       SCOPED_TRACE(key + " sound " + std::to_string(sound));
       PlayConsole pc;
       GameState state = stateInPlay(distinctQuilt(), distinctQuilt(), 5, 5);
@@ -246,7 +246,7 @@ TEST(RunMoveLoop, KeysWithoutAMeaningOnlySoundTheLowBeep) {
       pc.keys.type("q");
       EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Quit);
       expectSameScreen(pc.screen, shownBefore);
-      EXPECT_EQ(state.openRow, 5);
+      EXPECT_EQ(state.openPatch.row, 5);
       EXPECT_EQ(pc.tones, sound ? std::vector<Tone>{toneOf(300, 4)} : std::vector<Tone>{});
     }
   }
@@ -267,23 +267,23 @@ TEST(RunMoveLoop, EitherSoundKeySwitchesAndSilencesTheEffects) {
                                  kLeft.key, std::string("q")})
     pc.keys.type(key);
   EXPECT_EQ(runMoveLoop(pc.console, state), MoveLoopEnd::Quit);
-  EXPECT_EQ(state.soundOn, 1);
+  EXPECT_TRUE(state.soundOn);
   EXPECT_EQ(pc.tones, std::vector<Tone>{toneOf(40, 2)});  // only the bump after "S"
 }
 
 TEST(ToggleSound, ShowsTheNoticeWhileOffAndBlanksItWhenOn) {
   PlayConsole pc;
   GameState state;
-  state.soundOn = 1;
+  state.soundOn = true;
   pc.screen.setColours(12, 5);
   toggleSound(pc.screen, state);
-  EXPECT_EQ(state.soundOn, 0);
+  EXPECT_FALSE(state.soundOn);
   EXPECT_EQ(rowSlice(pc.screen, 2, 31, 10), " SOUND OFF");
   EXPECT_TRUE(sliceHas(pc.screen, 2, 32, 9, Attribute{7, 0, false}));
 
   pc.screen.setColours(12, 5);
   toggleSound(pc.screen, state);
-  EXPECT_EQ(state.soundOn, 1);
+  EXPECT_TRUE(state.soundOn);
   EXPECT_EQ(pc.screen.rowText(2), std::string(40, ' '));
   EXPECT_TRUE(sliceHas(pc.screen, 2, 32, 9, Attribute{12, 0, false}));
   EXPECT_EQ(pc.screen.foreground(), 12);

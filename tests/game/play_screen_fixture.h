@@ -153,11 +153,10 @@ inline GameState stateInPlay(const ColourGrid& target, const ColourGrid& board, 
                              int openCol) {
   GameState state;
   state.patchSize = 2;
-  state.soundOn = 1;
+  state.soundOn = true;
   state.target = target;
   state.board = board;
-  state.openRow = openRow;
-  state.openCol = openCol;
+  state.openPatch = {openRow, openCol};
   state.spareColours = patchAt(board, openRow, openCol);
   setPatch(state.board, openRow, openCol, {0, 0, 0, 0});
   return state;

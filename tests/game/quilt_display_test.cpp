@@ -176,9 +176,8 @@ TEST(OpenPatch, DrawsTheBoardColoursThereGoingRoundThePatch) {
   PlayConsole pc;
   GameState state;
   state.board = distinctQuilt();
-  state.openRow = 5;
-  state.openCol = 7;
-  drawOpenPatch(pc.screen, state);
+  state.openPatch = {5, 7};
+  drawOpenPatch(pc.screen, state.board, state.openPatch);
   for (int row = 1; row <= 12; ++row) {
     for (int column = 1; column <= 12; ++column) {
       const bool inPatch = (row == 5 || row == 6) && (column == 7 || column == 8);
@@ -194,10 +193,9 @@ TEST(OpenPatch, DrawsTheBoardColoursThereGoingRoundThePatch) {
 GameState loadedNewQuilt() {
   GameState state;
   state.patchSize = 2;
-  state.soundOn = 1;
+  state.soundOn = true;
   state.target = distinctQuilt();
-  state.openRow = 11;
-  state.openCol = 1;
+  state.openPatch = {11, 1};
   return state;
 }
 
@@ -242,10 +240,9 @@ TEST(PreparePlay, NewQuiltShowsTheMixedBoardThenTakesOutTheSparePatch) {
 TEST(PreparePlay, ResumedQuiltKeepsTheSavesOpenPatchAndSpare) {
   PlayConsole pc;
   GameState state = loadedNewQuilt();
-  state.resumePending = 1;
+  state.resumePending = true;
   state.board = distinctQuilt();
-  state.openRow = 3;
-  state.openCol = 9;
+  state.openPatch = {3, 9};
   state.spareColours = {2, 4, 6, 8};
   const ColourGrid saved = state.board;
   drawFrames(pc.screen);
@@ -258,8 +255,8 @@ TEST(PreparePlay, ResumedQuiltKeepsTheSavesOpenPatchAndSpare) {
   setPatch(expected, 3, 9, {0, 0, 0, 0});
   EXPECT_EQ(state.board, expected);
   EXPECT_EQ(boardShown(pc.screen), expected);
-  EXPECT_EQ(state.openRow, 3);
-  EXPECT_EQ(state.openCol, 9);
+  EXPECT_EQ(state.openPatch.row, 3);
+  EXPECT_EQ(state.openPatch.column, 9);
   EXPECT_EQ(state.spareColours, (SpareColours{2, 4, 6, 8}));
   EXPECT_EQ(blockColour(pc.screen, 17, 21), 2);
   EXPECT_EQ(blockColour(pc.screen, 18, 22), 8);

@@ -61,7 +61,7 @@ bool ModelScreen::blink(int row, int column) const {
 }
 
 int ModelScreen::blockColour(const TerminalCell& cell) {
-  if (cell.character == kFullBlock) return cell.foreground;
+  if (cell.character == kFullBlock || cell.character == kCheckerBoard) return cell.foreground;
   if (cell.character == U' ') return cell.background;
   return kNotABlock;
 }

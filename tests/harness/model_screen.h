@@ -15,6 +15,9 @@ namespace tesselor::e2e {
 inline constexpr int kModelRows = 25;
 inline constexpr int kNotABlock = -3;  // cellColour of a cell holding a character
 inline constexpr char32_t kFullBlock = U'\u2588';
+// The line-drawing checker board, the block of a terminal that has no solid one
+// in its line-drawing set (xterm, where the locale is not UTF-8).
+inline constexpr char32_t kCheckerBoard = U'\u2592';
 
 class ModelScreen {
  public:

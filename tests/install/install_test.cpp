@@ -14,6 +14,8 @@
 
 #include "tests/harness/game_screens.h"
 #include "tests/harness/terminal_session.h"
+#include "tests/support/command_line_checks.h"
+#include "tests/support/release_entry.h"
 #include "tests/support/temp_dir.h"
 
 namespace tesselor::e2e {
@@ -37,7 +39,7 @@ std::string readFile(const fs::path& path) {
 }
 
 // One installation for all the tests of this file.
-class InstalledGame : public testing::Test {
+class InstalledGame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = new TempDir();
@@ -98,6 +100,34 @@ TEST_F(InstalledGame, PutsEveryPieceWhereTheSystemExpectsIt) {
             std::string::npos);
 }
 
+// One release everywhere: what the installed game says of itself, its manual
+// pages and its AppStream metadata all name the changelog's newest entry.
+TEST_F(InstalledGame, EveryPieceNamesTheChangelogsNewestRelease) {
+  const ReleaseEntry release = newestRelease();
+  ASSERT_FALSE(release.version.empty() || release.date.empty()) << "debian/changelog unread";
+  const std::string version = "tesselor " + release.version + "\n";
+  EXPECT_EQ(
+      ::tesselor::testing::runCommand("'" + installed(kLauncher).string() + "' --version").out,
+      version);
+  EXPECT_EQ(::tesselor::testing::runCommand("'" + installed(kBin / "tesselor-quilts").string() +
+                                            "' --version")
+                .out,
+            version);
+  const fs::path man = TESSELOR_INSTALL_MANDIR;
+  for (const auto& [page, heading] :
+       {std::pair{man / "man6/tesselor.6", "TESSELOR 6 "},
+        std::pair{man / "man1/tesselor-quilts.1", "TESSELOR-QUILTS 1 "}}) {
+    const std::string title =
+        std::string(".TH ") + heading + release.date + " \"TESSELOR " + release.version + "\" ";
+    EXPECT_TRUE(readFile(installed(page)).starts_with(title)) << page;
+  }
+  const std::string metainfo =
+      readFile(installed(kDataRoot / "metainfo/example.c_seed_8f5e7ca4.tesselor.metainfo.xml"));
+  const std::string newest = "<releases>\n    <release version=\"" + release.version +
+                             "\" date=\"" + release.date + "\"/>";
+  EXPECT_NE(metainfo.find(newest), std::string::npos) << metainfo;
+}
+
 // The launcher run without a terminal: it seeds the folder, and the game ends at
 // once on its incompatible-display screen.
 int runLauncher(const fs::path& launcher, const fs::path& dataHome) {
@@ -140,6 +170,22 @@ TEST_F(InstalledGame, LauncherAnswersArgumentsWithoutMakingTheGameFolder) {
   EXPECT_EQ(WEXITSTATUS(std::system((launch + "--version >/dev/null").c_str())), 0);
   EXPECT_EQ(WEXITSTATUS(std::system((launch + "--bogus 2>/dev/null").c_str())), 2);
   EXPECT_FALSE(fs::exists(dataHome.path() / "tesselor"));
+}
+
+// The aids and the records belong to the game folder: the launcher takes them
+// there, and the choice is kept in its TESLR.CFG.
+TEST_F(InstalledGame, LauncherPassesTheAidsAndRecordsOnToTheGameFolder) {
+  TempDir dataHome;
+  const std::string launch =
+      "XDG_DATA_HOME='" + dataHome.path().string() + "' '" + installed(kLauncher).string() + "' ";
+  const fs::path out = dataHome.path() / "out.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system(
+                (launch + "--hints --marks --records >'" + out.string() + "'").c_str())),
+            0);
+  EXPECT_EQ(readFile(out), "TESSELOR records\nNo quilt finished yet.\n");
+  const std::string options = readFile(dataHome.path() / "tesselor" / "TESLR.CFG");
+  EXPECT_TRUE(options.starts_with(" 1 hints")) << options;
+  EXPECT_NE(options.find("\r\n 1 marks"), std::string::npos) << options;
 }
 
 TEST_F(InstalledGame, LauncherMakesAndSeedsTheGameFolderAndPlaysThere) {

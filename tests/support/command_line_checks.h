@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/release_entry.h"
+
 namespace tesselor::testing {
 
 struct ProgramAnswer {
@@ -46,26 +48,33 @@ inline ProgramAnswer runCommand(const std::string& command) {
 struct CommandLineCase {
   std::string arguments;
   int status;
-  bool usageOnOut;  // else on standard error
+  bool usageOnOut;        // else on standard error
+  std::string complaint;  // a refusal's first line after "program: ", else empty
 };
 
 // The cases every program answers alike; each test adds those of its own program.
 inline std::vector<CommandLineCase> standardCommandLineCases() {
-  return {{"--help", 0, true}, {"-h", 0, true}, {"--bogus", 2, false}};
+  return {{"--help", 0, true, ""},
+          {"-h", 0, true, ""},
+          {"--bogus", 2, false, "unknown option '--bogus'"}};
 }
 
+// A refusal names what was wrong before the usage: "program: complaint".
 inline void expectUsageAnswer(const ProgramAnswer& answer, const CommandLineCase& test,
-                              std::string_view usageStart) {
+                              std::string_view program, std::string_view usageStart) {
   EXPECT_EQ(answer.status, test.status);
   const std::string& usage = test.usageOnOut ? answer.out : answer.err;
   const std::string& other = test.usageOnOut ? answer.err : answer.out;
-  EXPECT_TRUE(usage.starts_with(usageStart)) << usage;
+  std::string start(usageStart);
+  if (!test.complaint.empty()) start = std::string(program) + ": " + test.complaint + "\n" + start;
+  EXPECT_TRUE(usage.starts_with(start)) << usage;
   EXPECT_EQ(other, "") << "the other stream stays empty";
 }
 
 inline void expectVersionAnswer(const ProgramAnswer& answer) {
   EXPECT_EQ(answer.status, 0);
-  EXPECT_EQ(answer.out, "tesselor 1.0\n");
+  // The version is the changelog's newest entry, whichever program answers.
+  EXPECT_EQ(answer.out, "tesselor " + newestRelease().version + "\n");
   EXPECT_EQ(answer.err, "");
 }
 

@@ -58,8 +58,7 @@ inline GameState savedFixtureState(int quilt, float total, int openRow, int open
   for (int r = 1; r <= 2; ++r) {
     for (int c = 1; c <= 2; ++c) std::swap(state.board.at(r, c), state.board.at(r, c + 2));
   }
-  state.openRow = openRow;
-  state.openCol = openCol;
+  state.openPatch = {openRow, openCol};
   state.spareColours = {state.board.at(openRow, openCol), state.board.at(openRow, openCol + 1),
                         state.board.at(openRow + 1, openCol),
                         state.board.at(openRow + 1, openCol + 1)};
@@ -79,8 +78,8 @@ inline std::vector<float> progressNumbers(const GameState& state) {
         numbers.push_back(static_cast<float>(grid->at(row, column)));
     }
   }
-  numbers.push_back(static_cast<float>(state.openRow));
-  numbers.push_back(static_cast<float>(state.openCol));
+  numbers.push_back(static_cast<float>(state.openPatch.row));
+  numbers.push_back(static_cast<float>(state.openPatch.column));
   for (int colour : state.spareColours) numbers.push_back(static_cast<float>(colour));
   return numbers;
 }

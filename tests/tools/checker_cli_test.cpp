@@ -32,12 +32,13 @@ std::string shippedFile() {
 
 TEST(CheckerProgram, AnswersTheStandardOptionsAndRefusesOthers) {
   std::vector<CommandLineCase> cases = standardCommandLineCases();
-  cases.insert(
-      cases.end(),
-      {{"-x TESLR.DAT", 2, false}, {"one.dat two.dat", 2, false}, {"--help --bogus", 2, false}});
+  cases.insert(cases.end(), {{"-x TESLR.DAT", 2, false, "unknown option '-x'"},
+                             {"one.dat two.dat", 2, false, "unexpected argument 'two.dat'"},
+                             {"--help --bogus", 2, false, "unknown option '--bogus'"}});
   for (const CommandLineCase& test : cases) {
     SCOPED_TRACE(test.arguments);
-    expectUsageAnswer(runChecker(test.arguments), test, "Usage: tesselor-quilts [FILE | -]\n");
+    expectUsageAnswer(runChecker(test.arguments), test, "tesselor-quilts",
+                      "Usage: tesselor-quilts [FILE | -]\n");
   }
   expectVersionAnswer(runChecker("--version"));
   // A good file's report is an answer too.

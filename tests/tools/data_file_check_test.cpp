@@ -14,7 +14,7 @@ namespace {
 
 using Lines = std::vector<std::vector<std::string>>;  // the numbers of each line
 
-// Fifty copies of the first shipped quilt (points 60; row 1 is 12 12 15 15 1 1 ...).
+// Fifty copies of the first shipped quilt.
 Lines goodLines(int count = kQuiltCount) {
   const QuiltLine& quilt = shippedQuilts()[0].quilt;
   std::vector<std::string> numbers = {std::to_string(quilt.points)};
@@ -172,8 +172,8 @@ TEST(QuiltChecker, ReportsEachProblemWithItsPlace) {
          std::string text = joined(goodLines());
          return text.replace(text.find(' '), 1, "\t");
        },
-       {"line 1, number 1: '60<tab>12' holds a tab, which does not separate numbers: use blanks or "
-        "commas",
+       {"line 1, number 1: '" + goodLines(1)[0][0] + "<tab>" + goodLines(1)[0][1] +
+            "' holds a tab, which does not separate numbers: use blanks or commas",
         "line 1: the line holds 144 numbers, 1 missing: " + kQuiltIs},
        true},
       {"a quilt some mixes cannot finish",

@@ -98,11 +98,9 @@ double sameCutShare(const ColourGrid& a, const ColourGrid& b) {
 
 bool coloursClose(int a, int b) {
   auto pair = std::minmax(a, b);
-  static const std::set<std::pair<int, int>> close = {{kBlack, kBlue},
-                                                      {kBlack, kDarkGrey},
-                                                      {kRed, kBrown},
-                                                      {kYellow, kWhite},
-                                                      {kLightGrey, kWhite}};
+  static const std::set<std::pair<int, int>> close = {{kBlack, kBlue},    {kBlack, kDarkGrey},
+                                                      {kBlue, kDarkGrey}, {kRed, kBrown},
+                                                      {kYellow, kWhite},  {kLightGrey, kWhite}};
   return close.count({pair.first, pair.second}) > 0;
 }
 
@@ -125,17 +123,69 @@ int cruelPatchKinds(const ColourGrid& quilt) {
   return cruel;
 }
 
+int closeColourPatchPairs(const ColourGrid& quilt) {
+  std::vector<Patch> patches = patchesOf(quilt);
+  std::set<Patch> kindSet(patches.begin(), patches.end());
+  std::vector<Patch> kinds(kindSet.begin(), kindSet.end());
+  int pairs = 0;
+  for (std::size_t a = 0; a < kinds.size(); ++a)
+    for (std::size_t b = a + 1; b < kinds.size(); ++b) {
+      bool allClose = true;
+      for (int cell = 0; cell < 4; ++cell)
+        allClose = allClose && (kinds[a][cell] == kinds[b][cell] ||
+                                coloursClose(kinds[a][cell], kinds[b][cell]));
+      pairs += allClose;
+    }
+  return pairs;
+}
+
 int plainPatchesOf(const ColourGrid& quilt, int colour) {
   std::vector<Patch> patches = patchesOf(quilt);
   return static_cast<int>(
       std::count(patches.begin(), patches.end(), Patch{colour, colour, colour, colour}));
 }
 
+namespace {
+
+bool onEdge(int row, int column) {
+  return row == 1 || row == kGridSize || column == 1 || column == kGridSize;
+}
+
+// Cells of each colour, of the whole quilt or of its edge only.
+std::vector<int> cellsOfEachColour(const ColourGrid& quilt, bool edgeOnly) {
+  std::vector<int> cells(kColourCount, 0);
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      if (!edgeOnly || onEdge(row, column)) ++cells[quilt.at(row, column) % kColourCount];
+  return cells;
+}
+
+}  // namespace
+
+std::set<int> groundColours(const ColourGrid& quilt) {
+  std::set<int> grounds;
+  for (bool edgeOnly : {false, true}) {
+    const std::vector<int> cells = cellsOfEachColour(quilt, edgeOnly);
+    const int most = *std::max_element(cells.begin(), cells.end());
+    for (int colour = 0; colour < kColourCount; ++colour)
+      if (cells[colour] == most) grounds.insert(colour);
+  }
+  return grounds;
+}
+
+std::set<int> mainColours(const ColourGrid& quilt) {
+  const std::vector<int> cells = cellsOfEachColour(quilt, false);
+  std::set<int> main;
+  for (int colour = 0; colour < kColourCount; ++colour)
+    if (cells[colour] * kMainColourShare >= kGridSize * kGridSize) main.insert(colour);
+  return main;
+}
+
 double paleEdgeShare(const ColourGrid& quilt) {
   int pale = 0, edge = 0;
   for (int row = 1; row <= kGridSize; ++row)
     for (int column = 1; column <= kGridSize; ++column) {
-      if (row != 1 && row != kGridSize && column != 1 && column != kGridSize) continue;
+      if (!onEdge(row, column)) continue;
       ++edge;
       int colour = quilt.at(row, column);
       pale += colour == kLightGrey || colour == kWhite;

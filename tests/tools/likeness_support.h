@@ -8,6 +8,7 @@
 // copy.
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "rules/game_state.h"
@@ -26,13 +27,26 @@ double sameColourShare(const ColourGrid& a, const ColourGrid& b);
 double sameCutShare(const ColourGrid& a, const ColourGrid& b);
 
 // Colours that sit so close on many screens that a player takes one for the
-// other: black beside blue or dark grey, red beside brown, white beside yellow or
-// light grey.
+// other: black beside blue or dark grey, dark blue beside dark grey, red beside
+// brown, white beside yellow or light grey.
 bool coloursClose(int a, int b);
 
 // Kinds of patch that differ from another kind of the quilt in one cell only, and
 // there by two close colours.
 int cruelPatchKinds(const ColourGrid& quilt);
+
+// Pairs of kinds of patch that differ only in close colours, in any number of
+// cells: at a glance the two are one.
+int closeColourPatchPairs(const ColourGrid& quilt);
+
+// The quilt's ground: its commonest colour and the commonest colour of its 44
+// outer cells (every colour tied for either).
+std::set<int> groundColours(const ColourGrid& quilt);
+
+// The colours that cover at least one cell in kMainColourShare: what a player
+// takes for the quilt's palette.
+inline constexpr int kMainColourShare = 8;
+std::set<int> mainColours(const ColourGrid& quilt);
 
 // Patches of the quilt all in the one colour.
 int plainPatchesOf(const ColourGrid& quilt, int colour);

@@ -3,6 +3,7 @@
 // cruel.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ TEST(Likeness, FindsPatchesOneCloseCellApart) {
       {"yellow and white", {"YYYY", "YYYW"}, 2},
       {"light grey and white", {"wwww", "wwwW"}, 2},
       {"red and brown", {"rrrr", "rrry"}, 2},
+      {"dark blue and dark grey", {"bbbb", "bbbK"}, 2},
       {"yellow and red: easy to see", {"YYYY", "YYYR"}, 0},
       {"two close cells: easier to see", {"YYYY", "YYWW"}, 0},
   };
@@ -74,6 +76,37 @@ TEST(Likeness, FindsPatchesOneCloseCellApart) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(cruelPatchKinds(gridOf(test.pattern)), test.cruel);
   }
+}
+
+TEST(Likeness, PairsPatchesThatDifferOnlyInCloseColours) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pattern;
+    int pairs;
+  };
+  const Case cases[] = {
+      {"all four cells, each a close pair", {"YwWW", "rKyb"}, 1},
+      {"two close cells and one alike", {"YYRR", "RRWW"}, 0},
+      {"one cell far apart", {"YYYY", "WYYR"}, 0},
+      {"white close to yellow and to light grey, which are not close", {"YYWWww"}, 2},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(closeColourPatchPairs(gridOf(test.pattern)), test.pairs);
+  }
+}
+
+TEST(Likeness, FindsTheGroundAndTheMainColours) {
+  // Blue fills the middle, light green the edge: both are ground.
+  std::vector<std::string> rows(kGridSize, "G" + std::string(kGridSize - 2, 'b') + "G");
+  rows.front() = rows.back() = std::string(kGridSize, 'G');
+  const ColourGrid framed = gridOf(rows);
+  EXPECT_EQ(groundColours(framed), (std::set<int>{1, 10}));
+  EXPECT_EQ(mainColours(framed), (std::set<int>{1, 10}));
+  const ColourGrid speckled = gridOf({"RRRRRRRRRRRY"});  // yellow: one cell in twelve
+  EXPECT_EQ(groundColours(speckled), (std::set<int>{12}));
+  EXPECT_EQ(mainColours(speckled), (std::set<int>{12}));
+  EXPECT_EQ(mainColours(gridOf({"RRRRRRRYRRRY"})), (std::set<int>{12, 14}));
 }
 
 TEST(Likeness, CountsPlainPatchesAndPaleEdges) {

@@ -1,6 +1,7 @@
 // The three programs as a player or a developer runs them: their output and
 // their exit status, which scripts and the build rely on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -72,12 +73,79 @@ TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
   EXPECT_EQ(runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "none.txt")).status, 2);
 }
 
+// Only a regular file of at most a save's size is read (or standard input, "-"):
+// anything else is one error line and exit status 2, never a hang or a read
+// that fills the memory.
+TEST(SolveProgram, RefusesWhatIsNoSavedBoardWithOneLine) {
+  const TempDir temp("tesselor-tools-solve-odd");
+  const fs::path& dir = temp.path();
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  writeWholeFile(dir / "big.txt", std::string(100'000, '1'));
+  const struct {
+    fs::path input;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "fifo", "not a regular file"},
+      {dir, "is a folder, not a file"},
+      {dir / "big.txt", "larger than 64 KiB: not a saved board"},
+      {dir / "none.txt", "cannot open: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    // The time limit only turns a hang into a failure.
+    ToolRun run = runTool("timeout 20 " + std::string(TESSELOR_SOLVE_PATH) + " " + quoted(c.input));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "tesselor-solve: " + c.input.string() + ": " + c.says + "\n");
+  }
+}
+
+TEST(SolveProgram, ReadsTheBoardFromStandardInput) {
+  const TempDir temp("tesselor-tools-solve-stdin");
+  Board board = mixedBoard(shippedQuilts()[3].quilt.colours, 99.0f);
+  writeWholeFile(temp.path() / "TESLR.PPT", progressText(board));
+  ToolRun run =
+      runTool(std::string(TESSELOR_SOLVE_PATH) + " - < " + quoted(temp.path() / "TESLR.PPT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(finishesOnTheLastMove(board, directionsOf(run.output)));
+}
+
+// With no file the save in the game folder is read; --next N names the next N
+// moves by their arrow keys, the first N of the whole answer.
+TEST(SolveProgram, ReadsTheGameFoldersSaveAndNamesTheNextMoves) {
+  const TempDir temp("tesselor-tools-solve-folder");
+  const fs::path folder = temp.path() / ".local/share/tesselor";
+  fs::create_directories(folder);
+  Board board = mixedBoard(shippedQuilts()[4].quilt.colours, 777.25f);
+  writeWholeFile(folder / "TESLR.PPT", progressText(board));
+  const std::string solve =
+      "env -u XDG_DATA_HOME HOME=" + quoted(temp.path()) + " " + TESSELOR_SOLVE_PATH;
+  ToolRun all = runTool(solve);
+  ASSERT_EQ(all.status, 0) << all.output;
+  ASSERT_GE(all.output.size(), 4u);
+  const std::vector<Direction> moves = directionsOf(all.output);
+  EXPECT_TRUE(finishesOnTheLastMove(board, moves));
+  const char* names[] = {"up", "down", "left", "right"};
+  std::string expected;
+  for (std::size_t i = 0; i < 3; ++i)
+    expected += (i ? " " : "") + std::string(names[static_cast<int>(moves[i])]);
+  ToolRun next = runTool(solve + " --next 3");
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.output, expected + "\n");
+  for (const char* wrong : {" --next 0", " --next x", " --next", " --bogus", " a b"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_EQ(runTool(solve + wrong).status, 2);
+  }
+}
+
 TEST(CompilerProgram, RefusesABadSourceAndWritesNothing) {
   const TempDir temp("tesselor-tools-quiltc");
   const fs::path& dir = temp.path();
   std::string source = readWholeFile(TESSELOR_QUILT_SOURCE);
-  std::size_t row = source.find("\nRRWW");  // the first row of quilt 1
+  // The first row of quilt 1 follows its points line.
+  std::size_t row = source.find("\npoints ", source.find("\nquilt 1 "));
   ASSERT_NE(row, std::string::npos);
+  row = source.find('\n', row + 1);
   source.replace(row + 1, 1, "?");
   writeWholeFile(dir / "quilts.txt", source);
   ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " " + quoted(dir / "quilts.txt") + " " +

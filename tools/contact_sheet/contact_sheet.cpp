@@ -1,11 +1,11 @@
-// Lays out the contact sheet: tiles of framed quilts with two caption lines.
+// Lays out the contact sheet: tiles of framed quilts with three caption lines.
 #include "tools/contact_sheet/contact_sheet.h"
 
 #include <string>
 
 #include "console/colours.h"
 #include "tools/contact_sheet/small_font.h"
-#include "tools/quilts/patch_rules.h"
+#include "tools/quilts/series_measures.h"
 
 namespace tesselor {
 namespace {
@@ -23,7 +23,8 @@ PixelPosition tileOrigin(int index) {
           kSheetMargin + (index / kSheetQuiltsPerRow) * kSheetTileHeight};
 }
 
-void drawTile(IndexedImage& sheet, int index, const QuiltDesign& design) {
+void drawTile(IndexedImage& sheet, int index, const QuiltDesign& design,
+              const QuiltMeasures& measured) {
   PixelPosition tile = tileOrigin(index);
   sheet.fill(tile.x, tile.y, kFramePixels, kFramePixels, kFrame);
   for (int row = 1; row <= kGridSize; ++row)
@@ -34,9 +35,14 @@ void drawTile(IndexedImage& sheet, int index, const QuiltDesign& design) {
     }
   int captionY = tile.y + kFramePixels + kCaptionGap;
   drawText(sheet, tile.x, captionY, std::to_string(design.number) + " " + design.name, kTitleInk);
-  drawText(sheet, tile.x, captionY + kLineHeight,
-           std::to_string(design.quilt.points) + " POINTS  " +
-               std::to_string(countPatchKinds(design.quilt.colours)) + " KINDS",
+  drawText(
+      sheet, tile.x, captionY + kLineHeight,
+      std::to_string(design.quilt.points) + " POINTS  " + std::to_string(measured.kinds) + " KINDS",
+      kFiguresInk);
+  drawText(sheet, tile.x, captionY + 2 * kLineHeight,
+           "LB " + std::to_string(measured.lowerBound.median) + "  SOLVE " +
+               std::to_string(measured.solverMoves.median) + "  SPARE " +
+               std::to_string(measured.fewestSparePlaces),
            kFiguresInk);
 }
 
@@ -51,8 +57,11 @@ IndexedImage drawContactSheet(const std::vector<QuiltDesign>& designs) {
   int rows = (static_cast<int>(designs.size()) + kSheetQuiltsPerRow - 1) / kSheetQuiltsPerRow;
   IndexedImage sheet(2 * kSheetMargin + kSheetQuiltsPerRow * kSheetTileWidth,
                      2 * kSheetMargin + rows * kSheetTileHeight, kScreen);
+  std::vector<ColourGrid> quilts;
+  for (const QuiltDesign& design : designs) quilts.push_back(design.quilt.colours);
+  const std::vector<QuiltMeasures> measures = measureSeries(quilts);
   for (std::size_t index = 0; index < designs.size(); ++index)
-    drawTile(sheet, static_cast<int>(index), designs[index]);
+    drawTile(sheet, static_cast<int>(index), designs[index], measures[index]);
   return sheet;
 }
 

@@ -1,6 +1,8 @@
 // The whole quilt series on one picture: ten quilts a row, each in the light grey
 // frame the game draws round it on the black screen, captioned with its number,
-// name, points and kinds of patch, so a designer can judge the series at a glance.
+// name, points and kinds of patch, and its measures over the dealt mixes (median
+// lower bound and solver moves, the fewest places a spare may end), so a designer
+// can judge the series at a glance.
 #pragma once
 
 #include <vector>

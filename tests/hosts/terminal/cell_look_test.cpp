@@ -19,49 +19,40 @@ struct Case {
   const char* what;
   Cell cell;
   ColourDepth depth;
-  CellLook look;
+  ShownCell first;   // the cell's first terminal column
+  ShownCell second;  // the second, where a cell is two columns wide
 };
 
 TEST(CellLook, BlocksAreSolidAndTextKeepsItsColours) {
   const std::vector<Case> cases = {
-      {"block: blanks on its colour",
-       cell(kBlockCode, 14, 3),
-       ColourDepth::k256,
-       {L' ', L' ', kUnseenColour, 227, false, false}},
-      {"bright block on 16 colours",
-       cell(kBlockCode, 12, 0),
-       ColourDepth::k16,
-       {L' ', L' ', kUnseenColour, 9, false, false}},
-      {"block on 8 colours: the glyph, bold for bright",
-       cell(kBlockCode, 12, 2),
-       ColourDepth::k8,
-       {kFullBlock, kFullBlock, 1, 2, true, false}},
-      {"dark block on 8 colours",
-       cell(kBlockCode, 1, 0),
-       ColourDepth::k8,
-       {kFullBlock, kFullBlock, 4, 0, false, false}},
-      {"blinking block: the glyph, blinking",
-       cell(kBlockCode, 10, 4, true),
-       ColourDepth::k256,
-       {kFullBlock, kFullBlock, 83, 124, false, true}},
-      {"letter then a blank, both in its colours",
-       cell('A', 15, 1),
-       ColourDepth::k256,
-       {L'A', L' ', 231, 19, false, false}},
-      {"letter on 16 colours", cell('q', 6, 4), ColourDepth::k16, {L'q', L' ', 3, 1, false, false}},
-      {"bright letter on 8 colours",
-       cell('M', 14, 0),
-       ColourDepth::k8,
-       {L'M', L' ', 3, 0, true, false}},
-      {"blinking text", cell('!', 7, 0, true), ColourDepth::k16, {L'!', L' ', 7, 0, false, true}},
-      {"blank keeps its background",
-       cell(' ', 0, 3),
-       ColourDepth::k256,
-       {L' ', L' ', 16, 37, false, false}},
+      {"block: blanks on its colour", cell(kBlockCode, 14, 3), ColourDepth::k256, shownBlank(227),
+       shownBlank(227)},
+      {"bright block on 16 colours", cell(kBlockCode, 12, 0), ColourDepth::k16, shownBlank(9),
+       shownBlank(9)},
+      {"block on 8 colours: the glyph, bold for bright", cell(kBlockCode, 12, 2), ColourDepth::k8,
+       shownGlyph(kFullBlock, 1, 2, true, false), shownGlyph(kFullBlock, 1, 2, true, false)},
+      {"dark block on 8 colours", cell(kBlockCode, 1, 0), ColourDepth::k8,
+       shownGlyph(kFullBlock, 4, 0, false, false), shownGlyph(kFullBlock, 4, 0, false, false)},
+      {"blinking block: the glyph, blinking", cell(kBlockCode, 10, 4, true), ColourDepth::k256,
+       shownGlyph(kFullBlock, 83, 124, false, true), shownGlyph(kFullBlock, 83, 124, false, true)},
+      {"letter then a blank, both in its colours", cell('A', 15, 1), ColourDepth::k256,
+       shownGlyph(U'A', 231, 19, false, false), shownBlank(19)},
+      {"letter on 16 colours", cell('q', 6, 4), ColourDepth::k16,
+       shownGlyph(U'q', 3, 1, false, false), shownBlank(1)},
+      {"bright letter on 8 colours", cell('M', 14, 0), ColourDepth::k8,
+       shownGlyph(U'M', 3, 0, true, false), shownBlank(0)},
+      {"blinking text", cell('!', 7, 0, true), ColourDepth::k16,
+       shownGlyph(U'!', 7, 0, false, true), shownBlank(0)},
+      {"blank keeps its background", cell(' ', 0, 3), ColourDepth::k256, shownBlank(37),
+       shownBlank(37)},
+      {"a stray code shows", cell(7, 15, 0), ColourDepth::k256,
+       shownGlyph(U'?', 231, 16, false, false), shownBlank(16)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(cellLook(c.cell, c.depth), c.look);
+    const ShownCell first = cellLook(c.cell, c.depth);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(secondColumn(first), c.second);
   }
 }
 

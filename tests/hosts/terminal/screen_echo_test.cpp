@@ -13,11 +13,13 @@ void printAt(TextScreen& screen, int row, int column, const std::string& text) {
   screen.printText(text, false);
 }
 
-TEST(ScreenEcho, DataFileMessageStaysOnItsRow) {
+// The shell goes on from its own line: the message keeps its column, and the
+// nine blank rows above it are not printed.
+TEST(ScreenEcho, DataFileMessageIsItsOnlyLine) {
   TextScreen screen(80);
   screen.clearScreen();
   printAt(screen, 10, 5, "TESLR.DAT FILE NOT FOUND");
-  EXPECT_EQ(screenEcho(screen), std::string(9, '\n') + "    TESLR.DAT FILE NOT FOUND\n");
+  EXPECT_EQ(screenEcho(screen), "    TESLR.DAT FILE NOT FOUND\n");
 }
 
 TEST(ScreenEcho, BlankScreenPrintsNothing) {
@@ -34,7 +36,8 @@ TEST(ScreenEcho, BlocksBecomeBlanksAndTrailingBlanksGo) {
   printAt(screen, 3, 1, block + block + "x");
   printAt(screen, 5, 1, block + block + block);  // a row of blocks only: an empty line
   printAt(screen, 6, 40, "y");
-  EXPECT_EQ(screenEcho(screen), "A B\n\n  x\n\n\n" + std::string(39, ' ') + "y\n");
+  // Rows 4 and 5 (a row of blocks only) are one gap.
+  EXPECT_EQ(screenEcho(screen), "A B\n\n  x\n\n" + std::string(39, ' ') + "y\n");
 }
 
 }  // namespace

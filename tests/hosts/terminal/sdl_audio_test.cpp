@@ -1,9 +1,12 @@
-// The square-wave renderer, and the real SDL sink recorded through SDL's own
-// disk driver while a Speaker on the real clock plays the match sound.
+// The square-wave renderer, and the real SDL sink: recorded through SDL's own
+// disk driver while a Speaker on the real clock plays the match sound and
+// across the openings of the device, and on ALSA's null device, a real
+// back-end with threads of its own, to see that a released sink leaves none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,11 +17,13 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/presenter.h"
 #include "console/speaker.h"
 #include "hosts/terminal/sdl_tone_sink.h"
+#include "tests/support/temp_dir.h"
 
 namespace tesselor::host {
 namespace {
@@ -226,6 +231,72 @@ TEST(SdlToneSinkTest, MatchSoundComesOutAsThreeEvenBurstsOf800Hz) {
       EXPECT_NEAR(silence, tone, 15);
     }
     std::cout << "\n";
+  }
+}
+
+// Waits, as the game's idle hook does, until the sink has let the device go.
+bool releasedWithin(SdlToneSink& sink, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!sink.releaseWhenSilent()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The recording driver is treated as every other: each tone after a release
+// opens the device afresh, so the file holds that opening's tone, whole.
+TEST(SdlToneSinkTest, EveryOpeningAfterAReleaseRecordsItsWholeTone) {
+  DiskRecording recording;
+  SdlToneSink sink;
+  for (const int frequency : {800, 400}) {
+    SCOPED_TRACE(frequency);
+    sink.play(frequency, 0.1);
+    ASSERT_TRUE(sink.hasDevice());
+    ASSERT_TRUE(releasedWithin(sink, std::chrono::seconds(5)));
+    const auto bursts = findBursts(recording.samples());
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_NEAR(ms(bursts[0].end - bursts[0].begin), 100, 1);
+    EXPECT_NEAR(bursts[0].frequency, frequency, frequency / 50.0);
+  }
+}
+
+// ALSA pointed at its null device by a configuration of the test's own: a real
+// back-end, which keeps threads of its own while SDL's audio runs.
+class AlsaNullDevice {
+ public:
+  AlsaNullDevice() {
+    folder_.write("asound.conf", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    setenv("ALSA_CONFIG_PATH", (folder_.path() / "asound.conf").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+  }
+  ~AlsaNullDevice() {
+    unsetenv("ALSA_CONFIG_PATH");
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  TempDir folder_;
+};
+
+int threadCount() {
+  const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+  return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Once the tones are done the game idles as if it had never sounded: not one
+// thread of SDL's or of the back-end's is left to wake, tone after tone.
+TEST(SdlToneSinkTest, AReleasedSinkLeavesNoThreadBehindOnARealBackEnd) {
+  AlsaNullDevice alsa;
+  const int before = threadCount();
+  SdlToneSink sink;
+  for (int tone = 0; tone < 3; ++tone) {
+    SCOPED_TRACE(tone);
+    sink.play(800, 0.05);
+    ASSERT_TRUE(sink.hasDevice()) << "ALSA's null device did not open";
+    EXPECT_GT(threadCount(), before) << "no audio thread: not the real back-end";
+    ASSERT_TRUE(releasedWithin(sink, std::chrono::seconds(5)));
+    EXPECT_EQ(threadCount(), before);
   }
 }
 

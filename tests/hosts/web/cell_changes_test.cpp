@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -54,6 +55,37 @@ TEST(CellChanges, LaterFramesCarryOnlyTheChangedCellsPacked) {
   EXPECT_EQ(got, (std::vector<Unpacked>{{24 * 40 + 38, 219, 12, 5, true},
                                         {24 * 40 + 39, 'A', 12, 5, true}}));
   EXPECT_TRUE(changes.take(screen).empty());
+}
+
+// The usual change on the board is a block taking another colour: the same
+// character, so a diff that looked at characters alone would lose it.
+TEST(CellChanges, ACellWhoseColoursAloneChangeIsSent) {
+  struct Case {
+    const char* what;
+    int foreground, background;  // as setColours takes them: 16 and up blink
+    Unpacked sent;
+  };
+  const Case cases[] = {
+      {"a block in another colour", 4, 0, {2 * 40 + 4, 219, 4, 0, false}},
+      {"on another background", 2, 3, {2 * 40 + 4, 219, 2, 3, false}},
+      {"starting to blink", 18, 0, {2 * 40 + 4, 219, 2, 0, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextScreen screen(40);
+    screen.locate(3, 5);
+    screen.setColours(2, 0);
+    screen.printText(std::string(1, kBlock), false);
+    CellChanges changes;
+    changes.take(screen);
+
+    screen.locate(3, 5);
+    screen.setColours(c.foreground, c.background);
+    screen.printText(std::string(1, kBlock), false);
+    std::vector<Unpacked> got;
+    for (std::uint32_t value : changes.take(screen)) got.push_back(unpack(value));
+    EXPECT_EQ(got, std::vector<Unpacked>{c.sent});
+  }
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+# The game's one version: the entries of debian/changelog, newest first. The
+# top entry names the version every program reports, the manual pages' date and
+# title; every entry is a release in the AppStream metadata. A new entry in the
+# changelog is all a new release needs.
+#
+# tesselor_read_changelog(<file>) sets, in the caller's scope:
+#   TESSELOR_VERSION          the top entry's version, as written ("1.1")
+#   TESSELOR_NUMERIC_VERSION  its leading numbers, for project(VERSION) ("1.1")
+#   TESSELOR_RELEASE_DATE     the top entry's date, YYYY-MM-DD
+#   TESSELOR_RELEASES         the <release/> lines of every entry, newest first
+
+set(TESSELOR_MONTHS Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+
+# "Sun, 20 Dec 2026 12:00:00 +0000" (the trailer's date) as 2026-12-20.
+function(tesselor_changelog_date trailer out)
+  if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "debian/changelog: no date in the trailer '${trailer}'")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  list(FIND TESSELOR_MONTHS ${CMAKE_MATCH_2} month)
+  if(month LESS 0)
+    message(FATAL_ERROR "debian/changelog: no month '${CMAKE_MATCH_2}' in '${trailer}'")
+  endif()
+  math(EXPR month "${month} + 1")
+  foreach(part month day)
+    string(LENGTH "${${part}}" digits)
+    if(digits EQUAL 1)
+      set(${part} "0${${part}}")
+    endif()
+  endforeach()
+  set(${out} "${year}-${month}-${day}" PARENT_SCOPE)
+endfunction()
+
+function(tesselor_read_changelog file)
+  file(STRINGS ${file} lines)
+  set(versions "")
+  set(dates "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^tesselor \\(([^) ]+)\\) ")
+      # An epoch ("1:") is the archive's business, not the game's.
+      string(REGEX REPLACE "^[0-9]+:" "" version "${CMAKE_MATCH_1}")
+      list(APPEND versions "${version}")
+    elseif(line MATCHES "^ -- ")
+      tesselor_changelog_date("${line}" date)
+      list(APPEND dates ${date})
+    endif()
+  endforeach()
+  list(LENGTH versions entries)
+  list(LENGTH dates dated)
+  if(entries EQUAL 0 OR NOT entries EQUAL dated)
+    message(FATAL_ERROR "${file}: ${entries} entries and ${dated} trailers")
+  endif()
+  set(releases "")
+  math(EXPR last "${entries} - 1")
+  foreach(at RANGE ${last})
+    list(GET versions ${at} version)
+    list(GET dates ${at} date)
+    string(APPEND releases "    <release version=\"${version}\" date=\"${date}\"/>\n")
+  endforeach()
+  list(GET versions 0 top)
+  if(NOT top MATCHES "^([0-9]+(\\.[0-9]+)*)")
+    message(FATAL_ERROR "${file}: the version '${top}' does not start with a number")
+  endif()
+  set(TESSELOR_NUMERIC_VERSION ${CMAKE_MATCH_1} PARENT_SCOPE)
+  set(TESSELOR_VERSION ${top} PARENT_SCOPE)
+  list(GET dates 0 top_date)
+  set(TESSELOR_RELEASE_DATE ${top_date} PARENT_SCOPE)
+  set(TESSELOR_RELEASES "${releases}" PARENT_SCOPE)
+endfunction()
