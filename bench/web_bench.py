@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-from web_page import WEB_DIR, HttpServer, Page, start_chromium  # noqa: E402
+from browsers import start_browser  # noqa: E402
+from web_page import WEB_DIR, HttpServer, Page  # noqa: E402
 
 MINIMAL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_minimal")
 # The game's link flags (hosts/web/CMakeLists.txt), for the minimal page.
@@ -24,6 +25,9 @@ MINIMAL_FLAGS = ["-Oz", "-fexceptions", "--no-entry", "-sASYNCIFY",
                  "-sEXPORTED_RUNTIME_METHODS=[ccall]", "-sINITIAL_MEMORY=4194304",
                  "-sALLOW_MEMORY_GROWTH", "-sTOTAL_STACK=262144", "-sASYNCIFY_STACK_SIZE=65536",
                  "-sENVIRONMENT=web", "-sFILESYSTEM=0"]
+# The quilt studio's files, fetched only when the player opens it.
+STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "studio_files.js",
+                "studio_picture.js", "studio_view.js"]
 LOADS = 7
 IDLE_SECONDS = 10
 MIB = 1024 * 1024
@@ -65,6 +69,15 @@ def first_frame_ms(page, minimal_url):
     return statistics.median(game), statistics.median(minimal)
 
 
+def studio_files_fetched(page):
+    """What of the studio the game alone fetches: its files among the page's resources."""
+    page.forget_storage()
+    page.open()
+    page.wait_idle()
+    fetched = page.script("return performance.getEntriesByType('resource').map(e => e.name)")
+    return [name for name in fetched if name.rsplit("/", 1)[-1] in STUDIO_FILES]
+
+
 def metrics(driver):
     values = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
     return {m["name"]: m["value"] for m in values}
@@ -91,13 +104,17 @@ def main():
     minimal_dir = tempfile.mkdtemp()
     server = HttpServer()
     minimal_server = HttpServer(minimal_dir)
-    driver = start_chromium()
-    page = Page(driver, server.url)
+    driver = start_browser()
+    page = Page(driver, server)
     try:
         size = transfer_size(WEB_DIR, kept_files())
         minimal_size = transfer_size(minimal_dir, build_minimal(minimal_dir))
         first, minimal_first = first_frame_ms(page, minimal_server.url)
         cpu, heap, wasm = idle_cpu_and_memory(page)
+        studio_fetched = studio_files_fetched(page)
+        # A page built before the studio (to compare with) has none of its files.
+        studio_built = os.path.exists(os.path.join(WEB_DIR, "studio.wasm"))
+        studio_size = transfer_size(WEB_DIR, STUDIO_FILES) if studio_built else 0
     finally:
         driver.quit()
         server.close()
@@ -112,7 +129,12 @@ def main():
          "%.3f %% of a core" % (cpu * 100), "< 0.5 %", cpu < 0.005),
         ("Web: memory (JS heap %.1f MiB + WASM %.1f MiB)" % (heap / MIB, wasm / MIB),
          "%.1f MiB" % ((heap + wasm) / MIB), "< 32 MiB", heap + wasm < 32 * MIB),
+        ("Web: studio files the game alone fetches", "%d" % len(studio_fetched), "0",
+         not studio_fetched),
     ]
+    if studio_built:
+        rows.append(("Web: the studio when opened (gzip: CSS, JS, WASM)",
+                     "%.1f KB" % (studio_size / 1024), "< 150 KB", studio_size < 150 * 1024))
     missed = 0
     for name, value, goal, met in rows:
         print("%-62s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))

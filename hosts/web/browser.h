@@ -32,6 +32,11 @@ void tesselor_leave();
 void tesselor_play_tone(int frequency, double seconds);
 void tesselor_stop_tones();
 
+// Aids: whether the page's Hints toggle is on (asked at every H), and the records
+// as text for the page's panel beside the screen.
+int tesselor_hints_on();
+void tesselor_show_records(const char* text);
+
 // The game folder the page chose, kept in the browser's storage. Names are
 // NUL-terminated. A store is complete when it returns: 0, or one of the page's
 // refusals below, and the file as it was.

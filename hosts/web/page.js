@@ -5,17 +5,19 @@
 // and end when the page closes.
 //
 // Other parts of the page start games through one call:
-//   playGame({ folder: "<name>", quilts: "<TESLR.DAT text>" or null })
+//   playGame({ folder: "<name>", quilts: "<TESLR.DAT text or bytes>" or null, fresh })
 // plays in the game folder of that name (its own save, beside the others) with
 // that quilt data (null: the shipped quilts), ending the game in play first,
-// saved as a hang-up saves it.
+// saved as a hang-up saves it; `fresh` drops the folder's save first, so the
+// quilts start at quilt 1.
 "use strict";
 
 const kShippedFolder = "shipped";
 const kGamesKey = "tesselor:games"; // the player's own quilt files: [{folder, name}]
 const kQuiltsPrefix = "tesselor:quilts/"; // the quilt data of each own file's folder
 const kChosenKey = "tesselor:chosen"; // the folder played last
-const kQuiltDataRefused = 256; // added to the program's status: the data file screen was shown
+const kQuiltDataRefused = 256;
+const kSaveName = "TESLR.PPT"; // added to the program's status: the data file screen was shown
 
 // The page's side of the program's waits. Leaving (closing, or taken over by
 // another tab) ends every wait and the game saves and ends; a keep request (the
@@ -77,6 +79,8 @@ const TesselorPage = {
   audio: new PageAudio(),
   life: new PageLife(),
   tabs: new PageTabs(),
+  aids: null, // the hints, the marks and the records panel (page_aids.js)
+  besideWidth: 0, // the quilt studio's, while it is open beside the game
   storage: pageStorage(),
   folder: null, // the PageFolder of the game in play
   shippedQuilts: new Uint8Array(0),
@@ -107,10 +111,32 @@ function storeItem(key, value) {
   }
 }
 
+// The quilt studio ("Make a quilt") is files of its own, fetched only when it is
+// opened, by its link or by a shared quilt's link (#q=...): a player who never
+// opens it loads nothing of it.
+const kStudioFiles = ["studio.js", "studio_grid.js", "studio_files.js", "studio_picture.js", "studio_view.js"];
+const kStudioLink = /^#q=/;
+
+function openStudio(link) {
+  if (typeof TesselorStudioView !== "undefined") return TesselorStudioView.open(link);
+  const style = document.createElement("link");
+  style.rel = "stylesheet";
+  style.href = "studio.css";
+  document.head.appendChild(style);
+  kStudioFiles.forEach((name, i) => {
+    const script = document.createElement("script");
+    script.src = name;
+    script.async = false; // run in order, fetched together
+    if (i === kStudioFiles.length - 1) script.onload = () => TesselorStudioView.open(link);
+    document.body.appendChild(script);
+  });
+}
+
 function layOut() {
   const controls = document.getElementById("controls");
   const below = controls.offsetHeight;
-  TesselorPage.screen.fit(window.innerWidth, Math.max(50, window.innerHeight - below));
+  const beside = TesselorPage.besideWidth;
+  TesselorPage.screen.fit(window.innerWidth - beside, Math.max(50, window.innerHeight - below));
 }
 
 function showNotice(id, shown) {
@@ -135,6 +161,10 @@ function runGame(folder) {
   const quilts = page.choice.quilts === null ? page.shippedQuilts : page.choice.quilts;
   page.folder = new PageFolder(folder, quilts, page.storage);
   page.folder.load();
+  if (page.choice.fresh) {
+    page.choice.fresh = false;
+    page.folder.remove(kSaveName);
+  }
   page.life.reset();
   page.keys.clear();
   page.running = true;
@@ -167,8 +197,9 @@ function endGameThen(then) {
 function playGame(choice) {
   const page = TesselorPage;
   const folder = String((choice && choice.folder) || kShippedFolder);
-  const quilts = choice && typeof choice.quilts === "string" ? textToBytes(choice.quilts) : null;
-  page.choice = { folder: folder, quilts: quilts };
+  const given = choice && choice.quilts;
+  const quilts = typeof given === "string" ? textToBytes(given) : given instanceof Uint8Array ? given : null;
+  page.choice = { folder: folder, quilts: quilts, fresh: !!(choice && choice.fresh) };
   storeItem(kChosenKey, folder);
   showGameList();
   endGameThen(beginGame);
@@ -282,6 +313,11 @@ function startPage() {
   };
   page.keys.screen = page.screen;
   page.keys.listen(window, firstInput, newGameKey);
+  page.aids = new PageAids(page.screen, page.keys);
+  page.aids.attach(document, () => {
+    firstInput();
+    canvas.focus();
+  });
   const touch = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
   const pad = document.getElementById("buttons");
   pad.hidden = !touch;
@@ -305,6 +341,11 @@ function startPage() {
   document.getElementById("pick").addEventListener("click", () => picker.click());
   picker.addEventListener("change", () => pickDataFile(picker));
   document.getElementById("games").addEventListener("change", (event) => chooseFromList(event.target.value));
+  document.getElementById("make").addEventListener("click", (event) => {
+    event.preventDefault();
+    openStudio();
+  });
+  if (kStudioLink.test(location.hash)) openStudio(location.hash);
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();
@@ -341,5 +382,6 @@ var Module = {
   },
 };
 
+TesselorPage.playGame = playGame;
 startPage();
 watchForUpdates();

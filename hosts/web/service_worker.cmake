@@ -3,6 +3,7 @@
 file(GLOB kept ${WEB_DIR}/*.html ${WEB_DIR}/*.js ${WEB_DIR}/*.wasm ${WEB_DIR}/*.svg
      ${WEB_DIR}/*.webmanifest ${WEB_DIR}/TESLR.DAT ${WEB_DIR}/TESLR.txt)
 list(REMOVE_ITEM kept ${WEB_DIR}/sw.js)
+list(FILTER kept EXCLUDE REGEX "/studio[^/]*$")  # kept once the studio is opened
 list(SORT kept)
 file(SHA256 ${TEMPLATE} digests)
 set(entries "")

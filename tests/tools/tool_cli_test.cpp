@@ -1,11 +1,14 @@
 // The three programs as a player or a developer runs them: their output and
 // their exit status, which scripts and the build rely on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_support.h"
+#include "tools/quilts/series_measures.h"
 
 namespace tesselor::testing {
 namespace {
@@ -72,6 +75,43 @@ TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
   EXPECT_EQ(runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "none.txt")).status, 2);
 }
 
+// Only a regular file of at most a save's size is read (or standard input, "-"):
+// anything else is one error line and exit status 2, never a hang or a read
+// that fills the memory.
+TEST(SolveProgram, RefusesWhatIsNoSavedBoardWithOneLine) {
+  const TempDir temp("tesselor-tools-solve-odd");
+  const fs::path& dir = temp.path();
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  writeWholeFile(dir / "big.txt", std::string(100'000, '1'));
+  const struct {
+    fs::path input;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "fifo", "not a regular file"},
+      {dir, "is a folder, not a file"},
+      {dir / "big.txt", "larger than 64 KiB: not a saved board"},
+      {dir / "none.txt", "cannot open: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    // The time limit only turns a hang into a failure.
+    ToolRun run = runTool("timeout 20 " + std::string(TESSELOR_SOLVE_PATH) + " " + quoted(c.input));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "tesselor-solve: " + c.input.string() + ": " + c.says + "\n");
+  }
+}
+
+TEST(SolveProgram, ReadsTheBoardFromStandardInput) {
+  const TempDir temp("tesselor-tools-solve-stdin");
+  Board board = mixedBoard(shippedQuilts()[3].quilt.colours, 99.0f);
+  writeWholeFile(temp.path() / "TESLR.PPT", progressText(board));
+  ToolRun run =
+      runTool(std::string(TESSELOR_SOLVE_PATH) + " - < " + quoted(temp.path() / "TESLR.PPT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(finishesOnTheLastMove(board, directionsOf(run.output)));
+}
+
 // With no file the save in the game folder is read; --next N names the next N
 // moves by their arrow keys, the first N of the whole answer.
 TEST(SolveProgram, ReadsTheGameFoldersSaveAndNamesTheNextMoves) {
@@ -124,6 +164,29 @@ TEST(CompilerProgram, CompilesTheShippedSourceIntoTheBuiltFile) {
                         quoted(dir / "TESLR.DAT"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(readWholeFile(dir / "TESLR.DAT"), readWholeFile(TESSELOR_BUILT_QUILT_DATA));
+}
+
+// What a designer reads: a row per quilt with its kinds, its fewest spare places
+// and the medians and ranges of the lower bound and the solver's moves.
+TEST(CompilerProgram, SummarisesHowHardEachQuiltPlays) {
+  const TempDir temp("tesselor-tools-quiltc-summary");
+  ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " --summary " + TESSELOR_QUILT_SOURCE +
+                        " " + quoted(temp.path() / "TESLR.DAT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<ColourGrid> quilts;
+  for (const QuiltDesign& design : shippedQuilts()) quilts.push_back(design.quilt.colours);
+  const std::vector<QuiltMeasures> measures = measureSeries(quilts);
+  for (int number : {1, 25, 50}) {
+    const QuiltDesign& design = shippedQuilts()[number - 1];
+    const QuiltMeasures& measured = measures[number - 1];
+    char row[160];
+    std::snprintf(row, sizeof row, "%2d %-29s %6d %5d %6d %4d (%3d-%3d) %4d (%3d-%3d)\n", number,
+                  design.name.c_str(), design.quilt.points, measured.kinds,
+                  measured.fewestSparePlaces, measured.lowerBound.median, measured.lowerBound.least,
+                  measured.lowerBound.most, measured.solverMoves.median, measured.solverMoves.least,
+                  measured.solverMoves.most);
+    EXPECT_NE(run.output.find(row), std::string::npos) << row << run.output;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import HttpServer, Page, start_chromium
+from web_page import HttpServer, Page, only_in, start_browser
 
 # The centre of a board patch (0-5 each way) in page coordinates.
 PATCH_CENTRE_JS = """
@@ -59,11 +59,17 @@ class KeysAndControlsTest(WebGameTest):
         self.page.wait_until(lambda: self.page.script(
             "return !document.getElementById('again').hidden"), what="Play again")
         self.page.script("document.getElementById('screen').focus()")
-        ActionChains(self.driver).send_keys(Keys.TAB).perform()
-        self.assertEqual(self.page.script("return document.activeElement.id"), "again")
+        visited = []
+        for _ in range(12):  # through the page's controls to Play again
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            visited.append(self.page.script("return document.activeElement.id"))
+            if visited[-1] == "again":
+                break
+        self.assertEqual(visited[-1], "again", visited)
         self.assertFalse(self.page.script("return TesselorPage.running"), "Tab is no game key")
         ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
-        self.assertEqual(self.page.script("return document.activeElement.id"), "screen")
+        self.assertEqual(self.page.script("return document.activeElement.id"),
+                         (["screen"] + visited)[-2], "Shift+Tab goes back")
         ActionChains(self.driver).send_keys(Keys.TAB, Keys.ENTER).perform()
         self.page.wait_for_text(24, TITLE_PROMPT)
         self.assertNotEqual(self.page.read().rows, before)
@@ -131,11 +137,12 @@ class ClickTest(WebGameTest):
         self.assertEqual([board(self.page)[8][r] for r in (0, 1)], [moved[8][2], moved[8][3]])
 
 
+@only_in("chromium", why="a phone's screen and touch come from Chromium's device emulation")
 class PhonePadTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_chromium(phone=True)
+        cls.driver = start_browser(phone=True)
 
     @classmethod
     def tearDownClass(cls):

@@ -7,7 +7,7 @@ import threading
 import unittest
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest, first_quilt
-from web_page import (WEB_DIR, HttpServer, Page, saved_board, start_chromium,
+from web_page import (WEB_DIR, HttpServer, Page, only_in, saved_board, start_browser,
                       stored_save_numbers)
 
 # Reloads after a move, spread over browsers side by side.
@@ -52,7 +52,7 @@ def legal_move(page, rng):
 class ReloadTest(unittest.TestCase):
     def reload_loop(self, server, count, seed, failures):
         rng = random.Random(seed)
-        driver = start_chromium()
+        driver = start_browser()
         try:
             page = Page(driver, server.url)
             page.forget_storage()
@@ -63,8 +63,7 @@ class ReloadTest(unittest.TestCase):
                 board = board_of(page)
                 delay = rng.uniform(0, 1.5)
                 threading.Event().wait(delay)  # the player lingers, or not
-                driver.refresh()
-                page.wait_until(lambda: page.script("return TesselorPage.running"))
+                page.reload()
                 numbers = stored_save_numbers(page.stored())
                 if numbers is None or saved_board(numbers) != board:
                     failures.append("browser %d, reload %d after %.2f s: %s" % (
@@ -130,7 +129,7 @@ class StorageTest(WebGameTest):
             t.oncomplete = () => { open.result.close(); window.oldSaveWritten = true; };
           };""", old_save)
         self.page.wait_until(lambda: self.page.script("return window.oldSaveWritten === true"))
-        self.driver.refresh()
+        self.page.reload()
         to_play(self.page)
         self.assertEqual(saved_board(stored_save_numbers(old_save)), board_of(self.page))
         self.page.move("R")
@@ -156,7 +155,7 @@ class HiddenTest(WebGameTest):
         # A page that is hidden and then closed keeps the last move too.
         self.page.set_hidden(True)
         moved = board_of(self.page)
-        self.driver.refresh()
+        self.page.reload()
         to_play(self.page)
         self.assertEqual(board_of(self.page), moved)
 
@@ -171,11 +170,12 @@ class HiddenTest(WebGameTest):
         self.page.wait_for_text(1, "QUILT # 1")
 
 
+@only_in("chromium", why="tabs of one window, switched by the driver")
 class TabsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_chromium()
+        cls.driver = start_browser()
 
     @classmethod
     def tearDownClass(cls):
@@ -272,7 +272,7 @@ class OwnFilesTest(WebGameTest):
         self.assertEqual(target, second_target)
         self.page.move("R")
         own_board = board_of(self.page)
-        self.driver.refresh()
+        self.page.reload()
         to_play(self.page)
         self.assertEqual(sum(self.page.read().grid(7, 6), []), second_target)
         self.assertEqual(board_of(self.page), own_board)

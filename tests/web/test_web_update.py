@@ -1,26 +1,23 @@
 """A new build behind a stale HTTP cache: the service worker takes the new build
 whole or not at all, and the page says when it is there."""
-import functools
 import os
 import shutil
-import socketserver
 import subprocess
 import tempfile
-import threading
 import unittest
 
-from web_page import ROOT, WEB_DIR, Page, QuietHandler, start_chromium
+from web_page import ROOT, WEB_DIR, HttpServer, Page, PageHandler, start_browser
 
 TEMPLATE = os.path.join(ROOT, "hosts", "web", "sw.js.in")
 WRITER = os.path.join(ROOT, "hosts", "web", "service_worker.cmake")
 UPDATED = "Updated \u2014 reload to play the new version"
 
 
-class StaleHandler(QuietHandler):
+class StaleHandler(PageHandler):
     """Every file but the worker may be taken from the HTTP cache for a day."""
 
     def end_headers(self):
-        if not self.path.startswith("/sw.js"):
+        if "sw.js" not in self.path:
             self.send_header("Cache-Control", "max-age=86400")
         super().end_headers()
 
@@ -31,15 +28,11 @@ class UpdateTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder)
         self.site = os.path.join(self.folder, "web")
         shutil.copytree(WEB_DIR, self.site)
-        handler = functools.partial(StaleHandler, directory=self.site)
-        self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-        self.server.daemon_threads = True
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.addCleanup(self.server.server_close)
-        self.addCleanup(self.server.shutdown)
-        self.driver = start_chromium()
+        self.server = HttpServer(self.site, handler=StaleHandler)
+        self.addCleanup(self.server.close)
+        self.driver = start_browser()
         self.addCleanup(self.driver.quit)
-        self.page = Page(self.driver, "http://127.0.0.1:%d/" % self.server.server_address[1])
+        self.page = Page(self.driver, self.server)
 
     def rebuild(self, marker, write_worker=True):
         for name in ["page.js", "index.html"]:
