@@ -25,7 +25,8 @@ enum class IfMissing { Create, Skip };
 // Reads, changes and writes the records; a file that cannot be taken is set aside.
 // A failure to read or write costs the change, never the game.
 template <typename Change>
-void changeRecords(Console& console, IfMissing ifMissing, Change change) {
+void changeRecords(Console& console, IfMissing ifMissing, Change change,
+                   const std::function<void(const Records&)>& watcher) {
   try {
     RecordsRead read = readRecords(console.files, kRecordsChannel);
     if (!read.found && ifMissing == IfMissing::Skip) return;
@@ -33,6 +34,7 @@ void changeRecords(Console& console, IfMissing ifMissing, Change change) {
     change(read.records);
     if (read.records == before && !read.damaged) return;
     writeRecords(console.files, kRecordsChannel, read.records, read.damaged);
+    if (watcher) watcher(read.records);
   } catch (const RuntimeFailure&) {
   }
 }
@@ -69,11 +71,14 @@ QuiltTally PlayAids::tallyAt(float now) const {
 
 void PlayAids::recordFinish(Console& console, int quiltNumber) {
   const QuiltTally finish = tallyAt(console.clock());
-  changeRecords(console, IfMissing::Create, [&](Records& records) {
-    records.addFinish(quiltNumber, finish);
-    records.inPlayQuilt = 0;
-    records.inPlay = {};
-  });
+  changeRecords(
+      console, IfMissing::Create,
+      [&](Records& records) {
+        records.addFinish(quiltNumber, finish);
+        records.inPlayQuilt = 0;
+        records.inPlay = {};
+      },
+      watcher_);
   startQuilt();
 }
 
@@ -81,11 +86,14 @@ void PlayAids::recordFinish(Console& console, int quiltNumber) {
 // no file of them behind, and its first quilt counts from the sitting it ends in.
 void PlayAids::keepQuiltInPlay(Console& console, int quiltNumber) {
   const QuiltTally sofar = tallyAt(console.clock());
-  changeRecords(console, IfMissing::Skip, [&](Records& records) {
-    const bool nothing = sofar == QuiltTally{};
-    records.inPlayQuilt = nothing ? 0 : quiltNumber;
-    records.inPlay = sofar;
-  });
+  changeRecords(
+      console, IfMissing::Skip,
+      [&](Records& records) {
+        const bool nothing = sofar == QuiltTally{};
+        records.inPlayQuilt = nothing ? 0 : quiltNumber;
+        records.inPlay = sofar;
+      },
+      watcher_);
 }
 
 }  // namespace tesselor

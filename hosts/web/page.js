@@ -117,6 +117,7 @@ const TesselorPage = {
   audio: new PageAudio(),
   life: new PageLife(),
   storage: null,
+  aids: null, // the hints, the marks and the records panel (page_aids.js)
   running: false,
   dataFile: null, // the bytes of the quilt file the next game reads
   restartPending: false, // a new game starts as soon as this one has ended and the page is shown
@@ -226,6 +227,11 @@ function startPage() {
   page.storage = new PageStorage(Module);
   const firstInput = () => page.audio.resume();
   page.keys.listen(window, firstInput);
+  page.aids = new PageAids(page.screen, page.keys);
+  page.aids.attach(document, () => {
+    firstInput();
+    canvas.focus();
+  });
   const touch = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
   const buttons = document.getElementById("buttons");
   buttons.hidden = !touch;

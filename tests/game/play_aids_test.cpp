@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/test_console.h"
 
@@ -74,6 +75,22 @@ TEST(PlayRecords, AQuiltLeftInPlayGoesOnFromItsTallyNextSitting) {
   third.keepQuiltInPlay(ac.console, 0);
   third.resumeQuilt(ac.console, 5);
   EXPECT_EQ(third.tally(), QuiltTally{});
+}
+
+// A page shows the records as they are written, and only then.
+TEST(PlayRecords, AWatcherIsToldTheRecordsOnceWritten) {
+  AidsConsole ac;
+  PlayAids aids;
+  std::vector<Records> told;
+  aids.watchRecords([&told](const Records& records) { told.push_back(records); });
+  aids.startQuilt();
+  play(ac, aids, 5, 9);
+  aids.keepQuiltInPlay(ac.console, 2);  // no records yet: nothing written
+  EXPECT_TRUE(told.empty());
+  aids.recordFinish(ac.console, 2);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], ac.records());
+  EXPECT_EQ(told[0].of(2).finishes, 1);
 }
 
 TEST(PlayRecords, NoRecordsFileUntilAQuiltIsFinished) {

@@ -1,4 +1,4 @@
-"""The browser version played in headless Chromium, read from the canvas pixels."""
+"""The browser version played in a real browser (each engine in turn), read from the canvas pixels."""
 import os
 import struct
 import subprocess
@@ -6,8 +6,9 @@ import tempfile
 import time
 import unittest
 
-from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, FAILING_STORAGE_SCRIPT, HttpServer,
-                      Page, fixed_clock_script, start_chromium, exact_colour)
+from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, CONSOLE_WATCH_SCRIPT,
+                      FAILING_STORAGE_SCRIPT, HELD_AUDIO_START_SCRIPT, REFUSED_AUDIO_SCRIPT,
+                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, start_browser)
 
 SOLVER = os.environ.get("TESSELOR_SOLVER",
                         os.path.join(ROOT, "build", "release", "tools", "tesselor-solve"))
@@ -43,7 +44,7 @@ class WebGameTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_chromium()
+        cls.driver = start_browser()
 
     @classmethod
     def tearDownClass(cls):
@@ -51,7 +52,7 @@ class WebGameTest(unittest.TestCase):
         cls.server.close()
 
     def setUp(self):
-        self.page = Page(self.driver, self.server.url)
+        self.page = Page(self.driver, self.server)
         self.page.forget_storage()
 
     def tearDown(self):
@@ -180,8 +181,7 @@ class PlayTest(WebGameTest):
         self.start_play()
         self.page.move("UURR")
         board, spare = self.play_screen()
-        self.driver.refresh()
-        self.page.wait_until(lambda: self.page.script("return TesselorPage.running"))
+        self.page.reload()
         self.page.wait_for_text(24, TITLE_PROMPT)
         self.page.wait_idle()
         self.page.press("x")
@@ -270,6 +270,60 @@ class SoundTest(WebGameTest):
         self.page.press("x")
         time.sleep(0.3)
         self.assertEqual(len(self.recorded()), count + 3)
+
+    def test_tones_asked_for_while_the_context_starts_are_played_late_not_lost(self):
+        self.page.inject(AUDIO_RECORDER_SCRIPT)
+        self.page.inject(HELD_AUDIO_START_SCRIPT)
+        self.start_play()  # the first key: the context is made, its start held
+        self.page.move("D")  # bump: 40 Hz
+        self.page.press("x")  # 300 Hz
+        self.assertEqual(self.recorded(), [], "nothing sounds before the context runs")
+        self.page.script("window.releaseAudio_()")
+        self.page.wait_until(lambda: [t["frequency"] for t in self.recorded()][-2:] == [40, 300],
+                             what="the held tones, in their order")
+        tones = self.recorded()[-2:]
+        self.assertAlmostEqual(tones[1]["start"], tones[0]["stop"], places=3)
+        self.assertEqual(self.page.script("return window.resumeCalls_"), 1, "resumed once")
+
+    def test_a_context_that_never_starts_leaves_the_game_playing_and_quiet(self):
+        self.page.inject(CONSOLE_WATCH_SCRIPT)
+        self.page.inject(REFUSED_AUDIO_SCRIPT)
+        self.start_play()
+        before, _ = self.play_screen()
+        self.page.move("DU")  # a bump, then a move
+        self.page.press("x", "x")
+        self.assertNotEqual(self.play_screen()[0], before)
+        self.assertEqual(self.page.problems(), [])
+
+    def test_the_context_sleeps_between_tones_and_wakes_for_the_next(self):
+        self.page.inject(AUDIO_RECORDER_SCRIPT)
+        self.start_play()
+        state = "return TesselorPage.audio.context.state"
+        for _ in range(2):
+            self.page.wait_until(lambda: self.page.script(state) == "suspended",
+                                 what="the context to sleep")
+            count = len(self.recorded())
+            self.page.move("D")  # bump
+            self.page.wait_until(lambda: len(self.recorded()) == count + 1, what="the bump")
+            self.assertEqual(self.recorded()[-1]["frequency"], 40)
+
+
+@only_in("firefox", why="only Firefox can be started without its sound device here")
+class NoSoundDeviceTest(WebGameTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = HttpServer()
+        cls.driver = start_browser(sound_device=False)
+
+    def test_without_a_sound_device_the_game_plays_and_the_console_stays_clean(self):
+        self.page.inject(CONSOLE_WATCH_SCRIPT)
+        self.start_play()
+        before, _ = self.play_screen()
+        self.page.move("DU")
+        self.page.press("x", "S", "s")
+        self.assertNotEqual(self.play_screen()[0], before)
+        self.assertNotEqual(self.page.script("return TesselorPage.audio.context.state"), "running")
+        self.assertEqual(self.page.problems(), [])
 
 
 class FileTest(WebGameTest):
