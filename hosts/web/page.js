@@ -141,6 +141,7 @@ function layOut() {
 
 function showNotice(id, shown) {
   document.getElementById(id).hidden = !shown;
+  if (id === "elsewhere") document.getElementById("busy").hidden = !shown;
   layOut();
 }
 
@@ -153,7 +154,12 @@ function beginGame() {
   showNotice("again", false);
   showNotice("elsewhere", false);
   const folder = page.choice.folder;
-  page.tabs.acquire(folder, false, () => runGame(folder), () => showNotice("elsewhere", true));
+  const asked = (page.asked = {}); // this game's start, and no other
+  page.tabs.acquire(folder, () => {
+    showNotice("elsewhere", false);
+    runGame(folder);
+  }, () => showNotice("elsewhere", true),
+  () => page.asked === asked && !page.running);
 }
 
 function runGame(folder) {
@@ -180,7 +186,7 @@ function gameEnded(status) {
   const next = page.afterEnd;
   page.afterEnd = null;
   if (next) return next();
-  if (page.takenOver) return showNotice("elsewhere", true);
+  if (page.takenOver) return beginGame(); // waits, as any tab does, for the other to end
   if (page.life.leaving) return; // closing, or hidden with a game only leaving could keep
   page.ended = true;
   showNotice("again", true);
@@ -293,11 +299,14 @@ function onShown() {
   if (!page.running && page.life.leaving && !page.takenOver && !page.afterEnd) beginGame();
 }
 
+// The waiting tab's game starts as soon as the other tab has let go.
 function takeOver() {
   const page = TesselorPage;
-  showNotice("elsewhere", false);
   const folder = page.choice.folder;
-  page.tabs.takeOver(folder, () => runGame(folder));
+  page.tabs.takeOver(folder, () => {
+    showNotice("elsewhere", false);
+    runGame(folder);
+  });
 }
 
 function startPage() {

@@ -25,21 +25,24 @@ class PageTabs {
     if (message.here) this.heard.add(message.here);
   }
 
-  // Calls granted() once this tab holds the folder, or busy() when another tab
-  // plays it (with `wait`, it waits for the other tab to let go instead).
-  acquire(folder, wait, granted, busy) {
+  // Calls granted() once this tab holds the folder. When another tab plays it,
+  // calls busy() first, and granted() once the other tab has let go (its game
+  // ended, its tab closed, or given up to "Play here"), if wanted() still says so.
+  acquire(folder, granted, busy, wanted) {
     if (navigator.locks && typeof navigator.locks.request === "function") {
-      const options = wait ? {} : { ifAvailable: true };
-      navigator.locks.request("tesselor/" + folder, options, (lock) => {
-        if (!lock) return busy();
-        return new Promise((resolve) => {
-          this.hold(folder, resolve);
-          granted();
-        });
+      const name = "tesselor/" + folder;
+      const hold = (lock) => new Promise((resolve) => {
+        this.hold(folder, resolve);
+        granted();
+      });
+      navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+        if (lock) return hold(lock);
+        busy();
+        navigator.locks.request(name, (later) => (wanted() ? hold(later) : undefined));
       });
       return;
     }
-    if (!this.channel || wait) {
+    if (!this.channel) {
       this.hold(folder, null);
       return granted();
     }
@@ -64,13 +67,15 @@ class PageTabs {
     if (letGo) letGo();
   }
 
-  // Asks the tab that plays the folder to give it up, then waits for it.
+  // Asks the tab that plays the folder to give it up; the wait acquire() began
+  // then takes it. Without locks, this tab plays once the message has reached
+  // the other.
   takeOver(folder, granted) {
     if (this.channel) this.channel.postMessage({ take: folder });
-    if (navigator.locks && typeof navigator.locks.request === "function") {
-      return this.acquire(folder, true, granted, () => {});
-    }
-    // Without locks, the other tab's game ends as soon as the message reaches it.
-    setTimeout(() => this.acquire(folder, true, granted, () => {}), kAnswerWaitMs);
+    if (navigator.locks && typeof navigator.locks.request === "function") return;
+    setTimeout(() => {
+      this.hold(folder, null);
+      granted();
+    }, kAnswerWaitMs);
   }
 }
