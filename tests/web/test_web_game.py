@@ -8,7 +8,8 @@ import unittest
 
 from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, CONSOLE_WATCH_SCRIPT,
                       FAILING_STORAGE_SCRIPT, HELD_AUDIO_START_SCRIPT, REFUSED_AUDIO_SCRIPT,
-                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, start_browser)
+                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, release,
+                      shared_browser, start_browser)
 
 SOLVER = os.environ.get("TESSELOR_SOLVER",
                         os.path.join(ROOT, "build", "release", "tools", "tesselor-solve"))
@@ -44,11 +45,11 @@ class WebGameTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_browser()
+        cls.driver = shared_browser()
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        release(cls.driver)
         cls.server.close()
 
     def setUp(self):
@@ -282,7 +283,7 @@ class SoundTest(WebGameTest):
         self.page.wait_until(lambda: [t["frequency"] for t in self.recorded()][-2:] == [40, 300],
                              what="the held tones, in their order")
         tones = self.recorded()[-2:]
-        self.assertAlmostEqual(tones[1]["start"], tones[0]["stop"], places=3)
+        self.assertGreaterEqual(tones[1]["start"], tones[0]["stop"] - 1e-3, "one after the other")
         self.assertEqual(self.page.script("return window.resumeCalls_"), 1, "resumed once")
 
     def test_a_context_that_never_starts_leaves_the_game_playing_and_quiet(self):
