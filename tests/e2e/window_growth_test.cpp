@@ -69,7 +69,9 @@ TEST_F(WindowGrowthTest, ACrashPutsTheWindowBackOnlyWhenThePlayerHasNotResizedIt
     game.sendSignal(SIGSEGV);
     const auto status = game.waitForExit();
     ASSERT_TRUE(status) << game.dump();
-    EXPECT_EQ(status->signal, SIGSEGV) << describe(*status);
+    // Dead of the signal, or, under a sanitizer, ended by its report.
+    EXPECT_TRUE(status->signal == SIGSEGV || (status->exited && status->code != 0))
+        << describe(*status);
     EXPECT_EQ(game.terminal().windowRequests(), test.asked);
   }
 }
