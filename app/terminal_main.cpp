@@ -1,5 +1,7 @@
 // The program: the real console (terminal, audio, clock, files in the current
-// directory) wired to the game flow. The terminal is restored on every way out.
+// directory) wired to the game flow. Started as the installed command it first
+// goes to the player's game folder and brings its shipped files up to date. The
+// terminal is restored on every way out.
 // Its arguments (--help, --version, the aids, --records) are answered before
 // the terminal is touched; a second game in the same folder is refused before
 // it too.
@@ -23,6 +25,8 @@
 #include "game/game_arguments.h"
 #include "game/leaving_note.h"
 #include "game/records_table.h"
+#include "hosts/launcher/installed_command.h"
+#include "hosts/launcher/shipped_copies.h"
 #include "hosts/posix/draft_sweep.h"
 #include "hosts/posix/folder_lock.h"
 #include "hosts/posix/posix_file_host.h"
@@ -38,6 +42,7 @@ namespace {
 constexpr int kExitAnswerLost = 1;
 constexpr int kExitRecordsDamaged = 1;
 constexpr int kExitFolderTaken = 1;
+constexpr int kExitNoGameFolder = 1;
 constexpr const char* kFolderTaken = "tesselor: a game is already running in ";
 // The aids' file is read and written on the second channel, before the game runs.
 constexpr int kOptionsChannel = 2;
@@ -111,10 +116,23 @@ int main(int argc, char** argv) {
   const std::span<char* const> arguments{argv + 1, static_cast<std::size_t>(argc - 1)};
   const std::optional<GameArguments> gameArguments = parseGameArguments(arguments);
   if (!gameArguments) return answerArguments(arguments);
+  const auto shipped =
+      host::shippedFolderOfCommand(host::nameStartedUnder(), TESSELOR_SHIPPED_FROM_COMMAND);
+  if (shipped) {
+    if (const auto problem = host::enterGameFolder()) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      return kExitNoGameFolder;
+    }
+  }
   PosixFileHost fileHost;
   FileChannels files(fileHost);
-  // The records only read a folder, so they are printed beside a game running there.
+  // The records only read a folder, so they are printed beside a game running
+  // there; the shipped copies are seen to only when no game is.
   if (gameArguments->records) {
+    if (shipped) {
+      const FolderLock seeing;
+      if (seeing.outcome() != FolderLock::Outcome::kTaken) host::refreshShippedCopies(*shipped);
+    }
     chooseAids(files, *gameArguments);
     return printRecords(files);
   }
@@ -124,6 +142,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s%s\n", kFolderTaken, host::shownGameFolder().c_str());
     return kExitFolderTaken;
   }
+  if (shipped) host::refreshShippedCopies(*shipped);
   for (std::string_view name : {kProgressName, kRecordsName, kOptionsName}) sweepDeadDrafts(name);
   const AidOptions aids = chooseAids(files, *gameArguments);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {

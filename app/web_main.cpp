@@ -10,7 +10,10 @@
 #include "console/speaker.h"
 #include "console/text_screen.h"
 #include "console/timing.h"
+#include "files/records_file.h"
 #include "game/flow.h"
+#include "game/records_table.h"
+#include "hosts/web/browser.h"
 #include "hosts/web/browser_clock.h"
 #include "hosts/web/browser_file_host.h"
 #include "hosts/web/browser_keys.h"
@@ -31,7 +34,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
   web::BrowserFileHost fileHost;
   FileChannels files(fileHost);
   Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
-  const int status = runGame(console);
+  GameFlow flow(console);
+  // The page's aids: its Hints toggle, and its records panel kept up to date.
+  flow.aids().askHintsOf([] { return tesselor_hints_on() != 0; });
+  auto showRecords = [](const Records& records) {
+    tesselor_show_records(recordsTable(records).c_str());
+  };
+  flow.aids().watchRecords(showRecords);
+  showRecords(readRecords(files, kProgressOutput).records);
+  const int status = flow.run();
   presenter.presentLast();
   return status;
 }

@@ -54,6 +54,8 @@ class GameFlow {
   // Runs the game from start-up to its end; the exit status.
   int run();
   const GameState& state() const { return state_; }
+  // The hints and records, for a host that shows them beside the game.
+  PlayAids& aids() { return aids_; }
   // The player left without a quit key (a signal, or the terminal gone).
   bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
   // The last save this run made, whether on a quit key or on the way out.

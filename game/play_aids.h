@@ -5,6 +5,7 @@
 // written never stops play.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "console/console.h"
@@ -16,8 +17,14 @@ namespace tesselor {
 
 class PlayAids {
  public:
-  explicit PlayAids(bool hintsOn = false) : hintsOn_(hintsOn) {}
-  bool hintsOn() const { return hintsOn_; }
+  explicit PlayAids(bool hintsOn = false) : hintsOn_([hintsOn] { return hintsOn; }) {}
+  bool hintsOn() const { return hintsOn_(); }
+  // Hints that the player may turn on and off while the game runs (the page's
+  // toggle): asked at every H.
+  void askHintsOf(std::function<bool()> hintsOn) { hintsOn_ = std::move(hintsOn); }
+  // Told the records whenever a finish or a quilt left in play has gone into
+  // TESLR.REC, so a page can show them.
+  void watchRecords(std::function<void(const Records&)> watcher) { watcher_ = std::move(watcher); }
   HintPlan& hintPlan() { return hintPlan_; }
 
   // A new quilt is dealt: nothing of it is counted yet.
@@ -36,7 +43,8 @@ class PlayAids {
   QuiltTally tallyAt(float now) const;
 
  private:
-  bool hintsOn_;
+  std::function<bool()> hintsOn_;
+  std::function<void(const Records&)> watcher_;
   HintPlan hintPlan_;
   QuiltTally tally_;                   // seconds: those of earlier sittings
   std::optional<float> sittingStart_;  // the clock at this sitting's first move

@@ -1,10 +1,18 @@
 // tesselor-solve: reads a board in the progress-file layout and prints the moves
 // that finish it, one letter per move (U, D, L, R: the arrow keys to press).
 // Without a file it reads the save in the player's game folder; with --next N it
-// prints only the next N moves, by the names of their arrow keys.
+// prints only the next N moves, by the names of their arrow keys. The board
+// comes from a regular file, or from standard input when FILE is "-", and no
+// more than a save could hold is read: a device, a folder, a FIFO or a file far
+// too big is refused with one line and exit status 2.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -20,9 +28,12 @@ constexpr int kNumberCount = 297;  // number, points, total, target, board, open
 constexpr int kHeaderCount = 3;
 constexpr const char* kUsage =
     "usage: tesselor-solve [--next N] [FILE]\n"
-    "  FILE       a board in the layout of TESLR.PPT (default: the game folder's save)\n"
+    "  FILE       a board in the layout of TESLR.PPT (default: the game folder's save;\n"
+    "             - for standard input)\n"
     "  --next N   print only the next N moves, as the names of their arrow keys\n";
 constexpr const char* kUnsolvable = "unsolvable";
+// A save is about 1.1 KiB; anything bigger than this is not one.
+constexpr std::size_t kLargestInput = 64 * 1024;
 
 char letterFor(tesselor::Direction direction) {
   switch (direction) {
@@ -72,7 +83,7 @@ std::optional<Request> readArguments(int argc, char** argv) {
         return std::nullopt;
       }
       if (used != count.size() || request.next < 1) return std::nullopt;
-    } else if (!haveFile && !argument.starts_with("-")) {
+    } else if (!haveFile && (argument == "-" || !argument.starts_with("-"))) {
       request.file = argument;
       haveFile = true;
     } else {
@@ -98,9 +109,52 @@ std::string answerFor(const std::vector<tesselor::Direction>& moves, int next) {
   return answer;
 }
 
+// Opened without waiting (a FIFO would otherwise hang the open), and kept only
+// when it is a regular file.
+int openRegularFile(const char* path, std::string& error) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    error = std::string("cannot open: ") + std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a regular file";
+  } else if (fcntl(fd, F_SETFL, 0) == 0) {
+    return fd;
+  } else {
+    error = std::string("cannot read: ") + std::strerror(errno);
+  }
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// All of the input up to one byte past kLargestInput.
+bool readBounded(int fd, std::string& text, std::string& error) {
+  char buffer[4096];
+  while (text.size() <= kLargestInput) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  error = "larger than " + std::to_string(kLargestInput / 1024) + " KiB: not a saved board";
+  return false;
+}
+
+bool readInput(const std::string& path, std::string& text, std::string& error) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : openRegularFile(path.c_str(), error);
+  if (fd < 0) return false;
+  const bool read = readBounded(fd, text, error);
+  if (!standardInput) close(fd);
+  return read;
+}
+
 // Numbers separated by blanks, commas and line ends, as the game writes them.
-bool readNumbers(std::istream& in, std::vector<int>& numbers, std::string& error) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool readNumbers(std::string text, std::vector<int>& numbers, std::string& error) {
   for (char& c : text)
     if (c == ',' || c == '\r') c = ' ';
   std::istringstream items(text);
@@ -140,14 +194,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string& file = request->file;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << "tesselor-solve: cannot open " << file << "\n";
-    return 2;
-  }
+  std::string text;
   std::vector<int> numbers;
   std::string error;
-  if (!readNumbers(in, numbers, error)) {
+  if (!readInput(file, text, error) || !readNumbers(std::move(text), numbers, error)) {
     std::cerr << "tesselor-solve: " << file << ": " << error << "\n";
     return 2;
   }

@@ -24,6 +24,11 @@ int tesselor_leaving();
 void tesselor_play_tone(int frequency, double seconds);
 void tesselor_stop_tones();
 
+// Aids: whether the page's Hints toggle is on (asked at every H), and the records
+// as text for the page's panel beside the screen.
+int tesselor_hints_on();
+void tesselor_show_records(const char* text);
+
 // Storage: suspends until the browser's storage has taken every file change; 0 or an errno.
 int tesselor_persist_files();
 }

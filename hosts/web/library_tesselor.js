@@ -30,6 +30,12 @@ mergeInto(LibraryManager.library, {
   tesselor_stop_tones: function () {
     TesselorPage.audio.stop();
   },
+  tesselor_hints_on: function () {
+    return TesselorPage.aids && TesselorPage.aids.hints ? 1 : 0;
+  },
+  tesselor_show_records: function (text) {
+    if (TesselorPage.aids) TesselorPage.aids.showRecords(UTF8ToString(text));
+  },
   tesselor_persist_files: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       TesselorPage.storage.persist(wakeUp);

@@ -10,6 +10,10 @@ const kPcPalette = [
   "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
 ];
 const kRows = 25;
+// The colour marks of console/colour_marks.h: each colour's letter, and the
+// colour the letter is drawn in on it.
+const kMarkLetters = "kbgcrmywKBGCRMYW";
+const kMarkInk = [8, 15, 0, 0, 15, 15, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0];
 const kBlinkHalfPeriodMs = 267; // the PC's text blink: 16 frames on, 16 off at 60 Hz
 // Code page 437 for the characters drawn from the font: codes 1-31 and 127,
 // and codes 128-255.
@@ -45,6 +49,13 @@ class ScreenCanvas {
     this.blinkTimer = null;
     this.blinking = 0;
     this.firstFrameAt = null; // page time of the first frame, for the benchmark
+    this.marks = false; // steady blocks drawn as their colour's mark
+  }
+
+  setMarks(on) {
+    if (this.marks === on) return;
+    this.marks = on;
+    this.redrawAll();
   }
 
   // Fits the canvas to the space given (CSS pixels) in whole device pixels: an
@@ -127,11 +138,21 @@ class ScreenCanvas {
     const x = (index % this.columns) * w;
     const y = Math.floor(index / this.columns) * h;
     const c = this.context;
+    if (this.marks && code === 219 && !(value >>> 26)) return this.mark((value >>> 19) & 15, x, y, w, h);
     c.fillStyle = background;
     c.fillRect(x, y, w, h);
     if (code === 32 || code === 0 || code === 255 || (value >>> 26 && !this.blinkVisible)) return;
     c.fillStyle = foreground;
     this.glyph(code, x, y, w, h);
+  }
+
+  // A block as its colour's mark: the letter in its ink on the colour.
+  mark(colour, x, y, w, h) {
+    const c = this.context;
+    c.fillStyle = kPcPalette[colour];
+    c.fillRect(x, y, w, h);
+    c.fillStyle = kPcPalette[kMarkInk[colour]];
+    this.glyph(kMarkLetters.charCodeAt(colour), x, y, w, h);
   }
 
   glyph(code, x, y, w, h) {

@@ -120,8 +120,31 @@ TEST(Hint, FollowingTheHintsFinishesTheQuilt) {
       matched = matchesOutsideOpenPatch(state.board, state.target, open);
     }
     EXPECT_TRUE(matched);
-    if (!strayHalfway) EXPECT_EQ(moves, planned);
+    if (!strayHalfway) {
+      EXPECT_EQ(moves, planned);
+    }
   }
+}
+
+// The page's toggle is asked at every H: off, H is any other key; on, a hint.
+TEST(Hint, HintsTurnedOnAndOffInPlayAreAskedAtEveryH) {
+  PlayConsole pc;
+  GameState state = mixedByMoves(kWalk);
+  showInPlay(pc.screen, state);
+  bool on = false;
+  PlayAids aids;
+  aids.askHintsOf([&on] { return on; });
+  pc.keys.type("H");
+  pc.keys.type("q");
+  EXPECT_EQ(runMoveLoop(pc.console, state, &aids), MoveLoopEnd::Quit);
+  EXPECT_EQ(pc.tones, std::vector<Tone>{toneOf(300, 4)});
+  on = true;
+  pc.keys.type("H");
+  pc.keys.type("q");
+  EXPECT_EQ(runMoveLoop(pc.console, state, &aids), MoveLoopEnd::Quit);
+  EXPECT_EQ(pc.tones.size(), 1u);
+  EXPECT_EQ(aids.tally().hints, 1);
+  EXPECT_EQ(pc.longPauses, kHintBlinkPauses);
 }
 
 TEST(Hint, NoneForABoardThatAlreadyMatches) {

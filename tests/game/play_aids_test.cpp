@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/test_console.h"
 
@@ -76,6 +77,22 @@ TEST(PlayRecords, AQuiltLeftInPlayGoesOnFromItsTallyNextSitting) {
   EXPECT_EQ(third.tally(), QuiltTally{});
 }
 
+// A page shows the records as they are written, and only then.
+TEST(PlayRecords, AWatcherIsToldTheRecordsOnceWritten) {
+  AidsConsole ac;
+  PlayAids aids;
+  std::vector<Records> told;
+  aids.watchRecords([&told](const Records& records) { told.push_back(records); });
+  aids.startQuilt();
+  play(ac, aids, 5, 9);
+  aids.keepQuiltInPlay(ac.console, 2);  // no records yet: nothing written
+  EXPECT_TRUE(told.empty());
+  aids.recordFinish(ac.console, 2);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], ac.records());
+  EXPECT_EQ(told[0].of(2).finishes, 1);
+}
+
 TEST(PlayRecords, NoRecordsFileUntilAQuiltIsFinished) {
   AidsConsole ac;
   PlayAids aids;
@@ -89,6 +106,11 @@ TEST(PlayRecords, ADamagedFileIsSetAsideAndANewOneStarted) {
   AidsConsole ac;
   ac.base.files.files[kRecords] = "spoilt";
   PlayAids aids;
+  aids.startQuilt();
+  play(ac, aids, 3, 5);
+  aids.keepQuiltInPlay(ac.console, 9);  // a quit leaves it for the next finish
+  EXPECT_EQ(ac.base.files.files.at(kRecords), "spoilt");
+  EXPECT_EQ(ac.base.files.files.count("RECORDS.BAD"), 0u);
   aids.startQuilt();
   play(ac, aids, 8, 20);
   aids.recordFinish(ac.console, 9);

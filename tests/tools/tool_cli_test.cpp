@@ -1,6 +1,7 @@
 // The three programs as a player or a developer runs them: their output and
 // their exit status, which scripts and the build rely on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <sstream>
@@ -72,6 +73,43 @@ TEST(SolveProgram, SaysUnsolvableOrWhatIsWrongWithItsInput) {
   EXPECT_EQ(shortFile.status, 2);
   EXPECT_NE(shortFile.output.find("expected 297 numbers, found 6"), std::string::npos);
   EXPECT_EQ(runTool(std::string(TESSELOR_SOLVE_PATH) + " " + quoted(dir / "none.txt")).status, 2);
+}
+
+// Only a regular file of at most a save's size is read (or standard input, "-"):
+// anything else is one error line and exit status 2, never a hang or a read
+// that fills the memory.
+TEST(SolveProgram, RefusesWhatIsNoSavedBoardWithOneLine) {
+  const TempDir temp("tesselor-tools-solve-odd");
+  const fs::path& dir = temp.path();
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  writeWholeFile(dir / "big.txt", std::string(100'000, '1'));
+  const struct {
+    fs::path input;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "fifo", "not a regular file"},
+      {dir, "is a folder, not a file"},
+      {dir / "big.txt", "larger than 64 KiB: not a saved board"},
+      {dir / "none.txt", "cannot open: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    // The time limit only turns a hang into a failure.
+    ToolRun run = runTool("timeout 20 " + std::string(TESSELOR_SOLVE_PATH) + " " + quoted(c.input));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "tesselor-solve: " + c.input.string() + ": " + c.says + "\n");
+  }
+}
+
+TEST(SolveProgram, ReadsTheBoardFromStandardInput) {
+  const TempDir temp("tesselor-tools-solve-stdin");
+  Board board = mixedBoard(shippedQuilts()[3].quilt.colours, 99.0f);
+  writeWholeFile(temp.path() / "TESLR.PPT", progressText(board));
+  ToolRun run =
+      runTool(std::string(TESSELOR_SOLVE_PATH) + " - < " + quoted(temp.path() / "TESLR.PPT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(finishesOnTheLastMove(board, directionsOf(run.output)));
 }
 
 // With no file the save in the game folder is read; --next N names the next N

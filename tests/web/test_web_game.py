@@ -1,4 +1,4 @@
-"""The browser version played in headless Chromium, read from the canvas pixels."""
+"""The browser version played in a real browser (each engine in turn), read from the canvas pixels."""
 import os
 import struct
 import subprocess
@@ -6,8 +6,10 @@ import tempfile
 import time
 import unittest
 
-from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, FAILING_STORAGE_SCRIPT, HttpServer,
-                      Page, fixed_clock_script, start_chromium, exact_colour)
+from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, CONSOLE_WATCH_SCRIPT,
+                      FAILING_STORAGE_SCRIPT, HELD_AUDIO_START_SCRIPT, REFUSED_AUDIO_SCRIPT,
+                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, release,
+                      shared_browser, start_browser)
 
 SOLVER = os.environ.get("TESSELOR_SOLVER",
                         os.path.join(ROOT, "build", "release", "tools", "tesselor-solve"))
@@ -43,15 +45,15 @@ class WebGameTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_chromium()
+        cls.driver = shared_browser()
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        release(cls.driver)
         cls.server.close()
 
     def setUp(self):
-        self.page = Page(self.driver, self.server.url)
+        self.page = Page(self.driver, self.server)
         self.page.forget_storage()
 
     def tearDown(self):
@@ -180,14 +182,51 @@ class PlayTest(WebGameTest):
         self.start_play()
         self.page.move("UURR")
         board, spare = self.play_screen()
-        self.driver.refresh()
-        self.page.wait_until(lambda: self.page.script("return TesselorPage.running"))
+        self.page.reload()
         self.page.wait_for_text(24, TITLE_PROMPT)
         self.page.wait_idle()
         self.page.press("x")
         self.page.wait_for_text(1, "QUILT # 1")
         self.page.wait_idle()
         self.assertEqual(self.play_screen(), (board, spare))
+
+    def test_a_second_window_waits_for_the_first_ones_game_and_resumes_its_save(self):
+        self.start_play()
+        self.page.move("UU")
+        board, spare = self.play_screen()
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        try:
+            self.driver.get(self.page.url)
+            self.page.wait_until(lambda: self.page.script(
+                "return typeof TesselorPage === 'object' && "
+                "!document.getElementById('busy').hidden && !TesselorPage.running"),
+                what="the second window to say a game is running")
+            self.assertEqual(self.page.script("return document.getElementById('busy').textContent"),
+                             "A game is already running in another tab or window.")
+            self.driver.switch_to.window(first)
+            self.assertTrue(self.page.script("return TesselorPage.running"))
+            self.page.press("q")
+            self.page.wait_for_text(5, "Your game has been saved..")
+            self.page.press("x", wait=False)
+            self.page.wait_until(lambda: not self.page.script("return TesselorPage.running"))
+            second = [h for h in self.driver.window_handles if h != first][0]
+            self.driver.switch_to.window(second)
+            self.page.wait_until(lambda: self.page.script("return TesselorPage.running"),
+                                 what="the second window's game to start")
+            self.assertTrue(self.page.script("return document.getElementById('busy').hidden"))
+            self.page.wait_for_text(24, TITLE_PROMPT)
+            self.page.wait_idle()
+            self.page.press("x")
+            self.page.wait_for_text(1, "QUILT # 1")
+            self.page.wait_idle()
+            self.assertEqual(self.play_screen(), (board, spare), "the first window's save")
+        finally:
+            for handle in self.driver.window_handles:
+                if handle != first:
+                    self.driver.switch_to.window(handle)
+                    self.driver.close()
+            self.driver.switch_to.window(first)
 
     def test_full_quilt_played_to_match_with_the_solver(self):
         screen = self.start_play()
@@ -232,6 +271,60 @@ class SoundTest(WebGameTest):
         self.page.press("x")
         time.sleep(0.3)
         self.assertEqual(len(self.recorded()), count + 3)
+
+    def test_tones_asked_for_while_the_context_starts_are_played_late_not_lost(self):
+        self.page.inject(AUDIO_RECORDER_SCRIPT)
+        self.page.inject(HELD_AUDIO_START_SCRIPT)
+        self.start_play()  # the first key: the context is made, its start held
+        self.page.move("D")  # bump: 40 Hz
+        self.page.press("x")  # 300 Hz
+        self.assertEqual(self.recorded(), [], "nothing sounds before the context runs")
+        self.page.script("window.releaseAudio_()")
+        self.page.wait_until(lambda: [t["frequency"] for t in self.recorded()][-2:] == [40, 300],
+                             what="the held tones, in their order")
+        tones = self.recorded()[-2:]
+        self.assertGreaterEqual(tones[1]["start"], tones[0]["stop"] - 1e-3, "one after the other")
+        self.assertEqual(self.page.script("return window.resumeCalls_"), 1, "resumed once")
+
+    def test_a_context_that_never_starts_leaves_the_game_playing_and_quiet(self):
+        self.page.inject(CONSOLE_WATCH_SCRIPT)
+        self.page.inject(REFUSED_AUDIO_SCRIPT)
+        self.start_play()
+        before, _ = self.play_screen()
+        self.page.move("DU")  # a bump, then a move
+        self.page.press("x", "x")
+        self.assertNotEqual(self.play_screen()[0], before)
+        self.assertEqual(self.page.problems(), [])
+
+    def test_the_context_sleeps_between_tones_and_wakes_for_the_next(self):
+        self.page.inject(AUDIO_RECORDER_SCRIPT)
+        self.start_play()
+        state = "return TesselorPage.audio.context.state"
+        for _ in range(2):
+            self.page.wait_until(lambda: self.page.script(state) == "suspended",
+                                 what="the context to sleep")
+            count = len(self.recorded())
+            self.page.move("D")  # bump
+            self.page.wait_until(lambda: len(self.recorded()) == count + 1, what="the bump")
+            self.assertEqual(self.recorded()[-1]["frequency"], 40)
+
+
+@only_in("firefox", why="only Firefox can be started without its sound device here")
+class NoSoundDeviceTest(WebGameTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = HttpServer()
+        cls.driver = start_browser(sound_device=False)
+
+    def test_without_a_sound_device_the_game_plays_and_the_console_stays_clean(self):
+        self.page.inject(CONSOLE_WATCH_SCRIPT)
+        self.start_play()
+        before, _ = self.play_screen()
+        self.page.move("DU")
+        self.page.press("x", "S", "s")
+        self.assertNotEqual(self.play_screen()[0], before)
+        self.assertNotEqual(self.page.script("return TesselorPage.audio.context.state"), "running")
+        self.assertEqual(self.page.problems(), [])
 
 
 class FileTest(WebGameTest):

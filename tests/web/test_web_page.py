@@ -3,7 +3,7 @@ import time
 import unittest
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import HttpServer, Page, start_chromium
+from web_page import HttpServer, Page, only_in, start_browser
 
 COUNT_WORK_JS = """
 window.work_ = {draws: 0, timers: 0, frames: 0};
@@ -60,11 +60,12 @@ class IdleAndScaleTest(WebGameTest):
         self.driver.set_window_size(1000, 700)
 
 
+@only_in("chromium", why="a phone's screen and touch come from Chromium's device emulation")
 class PhoneTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_chromium(phone=True)
+        cls.driver = start_browser(phone=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -85,7 +86,7 @@ class PhoneTest(unittest.TestCase):
         self.page.wait_idle()
 
     def test_taps_swipes_and_buttons_play_on_a_touch_screen(self):
-        self.page = Page(self.driver, self.server.url)
+        self.page = Page(self.driver, self.server)
         self.page.forget_storage()
         self.page.open()
         self.page.wait_for_text(24, TITLE_PROMPT)
@@ -118,18 +119,12 @@ class DesktopAndOfflineTest(WebGameTest):
             "(navigator.serviceWorker.ready.then(() => location.reload()), false)"),
             what="the service worker to take the page")
         self.page.wait_for_text(24, TITLE_PROMPT)
-        self.driver.execute_cdp_cmd("Network.enable", {})
-        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        try:
-            self.driver.refresh()
+        with self.page.offline():
+            self.page.reload()
             self.page.wait_for_text(24, TITLE_PROMPT)
             self.page.wait_idle()
             self.page.press("x")
             self.page.wait_for_text(1, "QUILT # 1")
-        finally:
-            self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
 
 if __name__ == "__main__":

@@ -1,27 +1,32 @@
-"""The web page in headless Chromium, read the way a player sees it.
+"""The web page in a real browser, read the way a player sees it.
 
-A loopback server serves build/web/; Chromium (Debian's, through its own
-chromedriver) loads it. The screen is read from the canvas pixels at each
-cell's centre and corner, mapped to the 16 PC colours; the page's text comes
-from the cells the canvas shows. Scripts a test needs before the page's own
-(a fixed clock, a recording audio context, failing storage) are injected
-through the DevTools protocol, so the page itself has no test switch.
+A loopback server serves build/web/; a browser of the run's engine
+(browsers.py: Chromium, WebKit or Firefox) loads it. The screen is read from the
+canvas pixels at each cell's centre and corner, mapped to the 16 PC colours; the
+page's text comes from the cells the canvas shows. Scripts a test needs before
+the page's own (a fixed clock, a recording audio context, failing storage) are
+put into the page's HTML by the test server, under a path of their own, so the
+page itself has no test switch and every engine runs them the same way.
 """
+import contextlib
 import functools
+import hashlib
 import http.server
 import os
 import socketserver
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+
+from browsers import (ENGINE, only_in, release, shared_browser, start_browser,  # noqa: F401
+                      without_browser)
+
+# The name tests written for Chromium alone use: a browser of the run's engine.
+start_chromium = start_browser
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WEB_DIR = os.environ.get("TESSELOR_WEB_DIR", os.path.join(ROOT, "build", "web"))
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
 
 PC_COLOURS = [
     (0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
@@ -77,6 +82,54 @@ AUDIO_RECORDER_SCRIPT = """(() => {
     }
   }
   window.AudioContext = RecordingContext;
+})();"""
+
+# An audio context whose start the test holds back (as Firefox's takes most of a
+# second) until it calls window.releaseAudio_(); window.resumeCalls_ counts the
+# page's resume() calls. Put in after AUDIO_RECORDER_SCRIPT when both are used.
+HELD_AUDIO_START_SCRIPT = """(() => {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  window.resumeCalls_ = 0;
+  window.releaseAudio_ = () => release();
+  class HeldContext extends Real {
+    get state() { return this.started_ ? super.state : "suspended"; }
+    resume() {
+      window.resumeCalls_++;
+      return released.then(() => super.resume()).then(() => {
+        this.started_ = true;
+        this.dispatchEvent(new Event("statechange"));
+      });
+    }
+  }
+  window.AudioContext = HeldContext;
+})();"""
+
+# An audio context the browser will not start (no sound device): resume() fails.
+REFUSED_AUDIO_SCRIPT = """(() => {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  window.resumeCalls_ = 0;
+  class RefusedContext extends Real {
+    get state() { return "suspended"; }
+    resume() {
+      window.resumeCalls_++;
+      return Promise.reject(new DOMException("No audio device.", "InvalidStateError"));
+    }
+  }
+  window.AudioContext = RefusedContext;
+})();"""
+
+# Keeps what the page reports as going wrong: errors, rejections nobody
+# handled, console errors and warnings (Page.problems()).
+CONSOLE_WATCH_SCRIPT = """(() => {
+  const problems = window.pageProblems_ = [];
+  addEventListener("error", (e) => problems.push("error: " + e.message));
+  addEventListener("unhandledrejection", (e) => problems.push("unhandled rejection: " + e.reason));
+  for (const level of ["error", "warn"]) {
+    const write = console[level].bind(console);
+    console[level] = (...args) => { problems.push(level + ": " + args.join(" ")); write(...args); };
+  }
 })();"""
 
 # Storage that reads but refuses every write, as a full or blocked disk would.
@@ -137,73 +190,128 @@ class Screen:
 
 
 class HttpServer:
-    """build/web/ on a loopback port of its own, in a thread."""
+    """build/web/ on a loopback port of its own, in a thread.
+
+    Under /_/<name>/ it serves the same files, with the scripts registered under
+    that name put first in the page's HTML (each set of scripts its own path, so
+    the service worker keeps each one's page apart); /_/blank is an empty page of
+    the origin. While offline is set it answers nothing, as a server gone away."""
+
+    servers = {}
 
     def __init__(self, directory=WEB_DIR):
-        handler = functools.partial(QuietHandler, directory=directory)
+        self.directory = directory
+        self.injections = {}
+        self.offline = False
+        handler = functools.partial(PageHandler, directory=directory, site=self)
         self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
         self.server.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.origin = self.url.rstrip("/")
+        HttpServer.servers[self.url] = self
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
+    def url_with(self, scripts):
+        """The page's address with these scripts run before its own."""
+        if not scripts:
+            return self.url
+        name = hashlib.sha1("\0".join(scripts).encode()).hexdigest()[:12]
+        self.injections[name] = list(scripts)
+        return "%s_/%s/" % (self.url, name)
+
     def close(self):
+        HttpServer.servers.pop(self.url, None)
         self.server.shutdown()
         self.server.server_close()
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
+
+    def __init__(self, *args, site, **kwargs):
+        self.site = site
+        super().__init__(*args, **kwargs)
+
+    def do_GET(self):
+        if self.site.offline:
+            self.close_connection = True
+            return
+        path = self.path.split("?")[0]
+        if path == "/_/blank":
+            return self.send_page(b"<!doctype html><title>blank</title>")
+        scripts = []
+        if path.startswith("/_/"):
+            name, _, rest = path[3:].partition("/")
+            scripts = self.site.injections.get(name, [])
+            self.path = path = "/" + rest
+        if scripts and path in ("/", "/index.html"):
+            with open(os.path.join(self.site.directory, "index.html"), "rb") as f:
+                html = f.read()
+            tags = b"".join(b"<script>" + s.encode() + b"</script>" for s in scripts)
+            return self.send_page(html.replace(b"<head>", b"<head>" + tags, 1))
+        super().do_GET()
+
+    def send_page(self, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def log_message(self, *args):
         pass
 
 
-def start_chromium(width=1000, height=700, phone=False):
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--mute-audio",
-                     "--autoplay-policy=no-user-gesture-required",
-                     "--window-size=%d,%d" % (width, height)]:
-        options.add_argument(argument)
-    if phone:
-        options.add_experimental_option("mobileEmulation", {
-            "deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3, "touch": True},
-            "userAgent": "Mozilla/5.0 (Linux; Android 14) Mobile"})
-    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-
-
 class Page:
     """The game's page in one browser, with the scripts a test injects."""
 
-    def __init__(self, driver, url):
+    def __init__(self, driver, server):
         self.driver = driver
-        self.url = url
+        self.server = HttpServer.servers[server] if isinstance(server, str) else server
+        self.url = self.server.url
         self.injected = []
 
     def inject(self, script):
-        result = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                             {"source": script})
-        self.injected.append(result["identifier"])
+        """Runs the script before the page's own at every later opening."""
+        self.injected.append(script)
 
     def clear_injections(self):
-        for identifier in self.injected:
-            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                        {"identifier": identifier})
         self.injected = []
+
+    def address(self):
+        return self.server.url_with(self.injected)
 
     def forget_storage(self):
         """A first visit: no saved game, no cached page."""
         self.driver.get("about:blank")
         time.sleep(0.3)  # the page left behind saves its quilt as it goes
-        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
-                                    {"origin": self.url.rstrip("/"), "storageTypes": "all"})
+        self.driver.clear_site_data(self.server.origin)
 
     def open(self):
-        self.driver.get(self.url)
-        self.wait_until(lambda: self.script("return typeof TesselorPage === 'object' && "
-                                            "TesselorPage.running"), what="the game to start")
+        self.driver.get(self.address())
+        self.wait_for_game()
+
+    def reload(self):
+        """The player's reload, waiting for the new page's game to start."""
+        self.script("window.tesselorOldPage_ = true")
+        self.driver.reload_page()
+        self.wait_for_game(new_page=True)
+
+    def wait_for_game(self, new_page=False):
+        self.wait_until(lambda: self.script(
+            "return typeof TesselorPage === 'object' && TesselorPage.running && "
+            "!(arguments[0] && window.tesselorOldPage_)", new_page), what="the game to start")
+
+    @contextlib.contextmanager
+    def offline(self):
+        """The server gone: only what the browser keeps can be loaded."""
+        self.server.offline = True
+        try:
+            yield
+        finally:
+            self.server.offline = False
 
     def script(self, source, *args):
         return self.driver.execute_script(source, *args)
@@ -220,6 +328,10 @@ class Page:
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for " + what)
             time.sleep(0.05)
+
+    def problems(self):
+        """What CONSOLE_WATCH_SCRIPT has seen go wrong in the page."""
+        return self.script("return window.pageProblems_")
 
     def columns(self):
         return self.script("return TesselorPage.screen.columns")
@@ -240,16 +352,29 @@ class Page:
         self.wait_until(self.idle, timeout, what="the game to wait for a key")
 
     def press(self, *keys, wait=True):
-        """Keys as a player types them (a keydown each). Chromium hands each to the
-        page before it returns, and the program runs on to its next wait at once,
-        so once the page is idle again every key has been handled."""
+        """Keys as a player types them (a keydown each). Once the page has seen
+        every key and waits again with nothing queued, every key has been
+        handled: the program runs on to its next wait at once."""
+        seen = self.script(KEYS_SEEN_JS)
         chain = ActionChains(self.driver)
         for key in keys:
             chain.send_keys(key)
         chain.perform()
         if wait:
+            self.wait_until(lambda: self.script(KEYS_SEEN_JS) >= seen + len(keys),
+                            what="the page to see the keys")
             self.wait_idle()
 
     def move(self, letters):
         """Arrow keys by letter: U, D, L, R."""
         self.press(*[ARROWS[letter] for letter in letters])
+
+
+# Counts the keydown events the page has been given (from the first count on).
+KEYS_SEEN_JS = """
+if (window.tesselorKeysSeen_ === undefined) {
+  window.tesselorKeysSeen_ = 0;
+  window.addEventListener('keydown', () => window.tesselorKeysSeen_++, true);
+}
+return window.tesselorKeysSeen_;
+"""

@@ -1,0 +1,215 @@
+"""The three browser engines the page is tested in, behind one driver interface.
+
+TESSELOR_BROWSER names the engine a test run uses: chromium (Debian's chromium
+and chromedriver, headless), webkit (WebKitGTK's MiniBrowser through Debian's
+WebKitWebDriver, on an Xvfb screen of the run's own) or firefox (Firefox ESR
+through marionette.py, headless). Every driver offers the same part of
+Selenium's interface, plus what each engine does its own way:
+
+- engine: the engine's name;
+- clear_site_data(origin): the origin's storage, caches and service workers gone;
+- reload_page(): the player's reload, through the service worker;
+- quit().
+
+A test that needs what only some engines offer is marked with only_in(), one
+that uses no browser with without_browser(); a call to Chromium's DevTools
+elsewhere skips the test and says why.
+"""
+import atexit
+import os
+import subprocess
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.remote.command import Command
+
+ENGINES = ("chromium", "webkit", "firefox")
+ENGINE = os.environ.get("TESSELOR_BROWSER", "chromium")
+if ENGINE not in ENGINES:
+    raise SystemExit("TESSELOR_BROWSER is one of %s, not %r" % (", ".join(ENGINES), ENGINE))
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+WEBKITDRIVER = "/usr/bin/WebKitWebDriver"
+# What the browsers say about themselves, kept out of the test output.
+BROWSER_LOG = os.environ.get("TESSELOR_BROWSER_LOG", os.devnull)
+
+
+def only_in(*engines, why):
+    """Marks a test (or a class of them) for the engines that can run it."""
+    return unittest.skipUnless(ENGINE in engines, "%s only: %s" % (" and ".join(engines), why))
+
+
+def without_browser(test):
+    """Marks a test that uses no browser: it runs once, in the first engine's run."""
+    return unittest.skipUnless(ENGINE == ENGINES[0], "uses no browser: run with %s" % ENGINES[0])(test)
+
+
+def running_as_root():
+    return os.geteuid() == 0
+
+
+class ChromiumDriver(webdriver.Chrome):
+    engine = "chromium"
+
+    def reload_page(self):
+        self.refresh()
+
+    def clear_site_data(self, origin):
+        self.execute_cdp_cmd("Storage.clearDataForOrigin",
+                             {"origin": origin, "storageTypes": "all"})
+
+
+def start_chromium(width, height, phone, sound_device):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    arguments = ["--headless=new", "--disable-gpu", "--mute-audio",
+                 "--autoplay-policy=no-user-gesture-required", "--window-size=%d,%d" % (width, height)]
+    if running_as_root():
+        arguments.append("--no-sandbox")  # Chromium's sandbox refuses to start as root
+    for argument in arguments:
+        options.add_argument(argument)
+    if phone:
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3, "touch": True},
+            "userAgent": "Mozilla/5.0 (Linux; Android 14) Mobile"})
+    return ChromiumDriver(service=ChromeService(CHROMEDRIVER, log_path=BROWSER_LOG),
+                          options=options)
+
+
+class DevToolsElsewhere:
+    """Chromium's DevTools protocol asked of another engine: the test is skipped."""
+
+    def execute_cdp_cmd(self, command, parameters=None):
+        raise unittest.SkipTest("Chromium only: uses its DevTools (%s)" % command)
+
+
+# Clears what a page of the origin can reach itself, from a blank page of the
+# origin: for an engine whose driver has no command for it.
+CLEAR_FROM_PAGE_JS = """
+const done = arguments[arguments.length - 1];
+(async () => {
+  if (navigator.serviceWorker)
+    for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+  if (self.caches) for (const name of await caches.keys()) await caches.delete(name);
+  if (indexedDB.databases)
+    for (const db of await indexedDB.databases())
+      await new Promise((ended) => {
+        const request = indexedDB.deleteDatabase(db.name);
+        request.onsuccess = request.onerror = request.onblocked = ended;
+      });
+  localStorage.clear();
+  sessionStorage.clear();
+})().then(() => done(true), (error) => done(String(error)));
+"""
+
+
+class WebKitDriver(DevToolsElsewhere, webdriver.WebKitGTK):
+    engine = "webkit"
+
+    def reload_page(self):
+        self.refresh()
+
+    def clear_site_data(self, origin):
+        self.get(origin + "/_/blank")
+        self.execute(Command.SET_TIMEOUTS, {"script": 30000})
+        try:
+            result = self.execute_async_script(CLEAR_FROM_PAGE_JS)
+        finally:
+            self.without_script_timeout()
+        if result is not True:
+            raise AssertionError("clearing the site's data failed: %s" % result)
+        self.get("about:blank")
+
+
+    def without_script_timeout(self):
+        """WebKitWebDriver times a script with the page's own setTimeout, which
+        the tests count as the page's work: scripts run without a time limit."""
+        self.execute(Command.SET_TIMEOUTS, {"script": None})
+
+
+class VirtualScreen:
+    """An Xvfb screen for the run's WebKit windows, on a display number Xvfb picks."""
+    process = None
+
+    @classmethod
+    def display(cls):
+        if cls.process is None:
+            read, write = os.pipe()
+            cls.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            with os.fdopen(read) as f:
+                cls.number = f.readline().strip()
+            if not cls.number:
+                raise RuntimeError("Xvfb did not start")
+            atexit.register(cls.close)
+        return ":" + cls.number
+
+    @classmethod
+    def close(cls):
+        cls.process.terminate()
+        cls.process.wait()
+
+
+def start_webkit(width, height, phone, sound_device):
+    os.environ["DISPLAY"] = VirtualScreen.display()
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = MINIBROWSER
+    options.add_argument("--automation")
+    capabilities = options.to_capabilities()
+    for key in ("version", "platform"):  # not W3C keys: WebKitWebDriver refuses them
+        capabilities.pop(key, None)
+    driver = WebKitDriver(executable_path=WEBKITDRIVER, desired_capabilities=capabilities,
+                          service_log_path=BROWSER_LOG)
+    driver.without_script_timeout()
+    driver.set_window_size(width, height)
+    return driver
+
+
+def start_firefox(width, height, phone, sound_device):
+    from marionette import MarionetteDriver
+
+    class Driver(DevToolsElsewhere, MarionetteDriver):
+        engine = "firefox"
+
+        def reload_page(self):
+            # Marionette's own refresh passes by the service worker.
+            self.execute_script("location.reload()")
+
+        def clear_site_data(self, origin):
+            self.in_chrome("""return new Promise((done) => Services.clearData.deleteData(
+                Ci.nsIClearDataService.CLEAR_ALL, () => done(true)));""")
+
+    return Driver(width, height, sound_device, BROWSER_LOG)
+
+
+class Shared:
+    driver = None
+
+
+def shared_browser():
+    """The process's browser of the usual kind (1000 x 700, a sound device),
+    started once: a browser takes seconds to start, Firefox most. Test classes
+    share it (each forgets the site's data first) and release() leaves it open
+    until the process ends."""
+    if Shared.driver is None:
+        Shared.driver = start_browser()
+        atexit.register(Shared.driver.quit)
+    return Shared.driver
+
+
+def release(driver):
+    """Quits a browser a test class started for itself; keeps the shared one."""
+    if driver is not Shared.driver:
+        driver.quit()
+
+
+def start_browser(width=1000, height=700, phone=False, sound_device=True):
+    """A browser of the run's engine with a window of that size (a phone's, if
+    asked), with a sound device or, where the engine can leave it out, none."""
+    starts = {"chromium": start_chromium, "webkit": start_webkit, "firefox": start_firefox}
+    return starts[ENGINE](width, height, phone, sound_device)
