@@ -17,6 +17,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web")
 os.environ["TESSELOR_BROWSER"] = "chromium"
 from web_page import WEB_DIR, HttpServer, Page, start_browser  # noqa: E402
 
+# The quilt studio's files, fetched only when the player opens it.
+STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "studio_files.js",
+                "studio_picture.js", "studio_view.js"]
 LOADS = 5
 IDLE_SECONDS = 10
 MIB = 1024 * 1024
@@ -34,9 +37,9 @@ def kept_files():
     return ["index.html" if name == "." else name for name in json.loads(listed)]
 
 
-def transfer_size():
+def transfer_size(names=None):
     total = 0
-    for name in kept_files():
+    for name in names or kept_files():
         with open(os.path.join(WEB_DIR, name), "rb") as f:
             total += len(gzip.compress(f.read(), 9))
     return total
@@ -49,6 +52,15 @@ def first_frame_ms(page):
         page.open()
         times.append(page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt")))
     return statistics.median(times)
+
+
+def studio_files_fetched(page):
+    """What of the studio the game alone fetches: its files among the page's resources."""
+    page.forget_storage()
+    page.open()
+    page.wait_idle()
+    fetched = page.script("return performance.getEntriesByType('resource').map(e => e.name)")
+    return [name for name in fetched if name.rsplit("/", 1)[-1] in STUDIO_FILES]
 
 
 def metrics(driver):
@@ -133,6 +145,10 @@ def main():
         size = transfer_size()
         first = first_frame_ms(page)
         cpu, browser, heap, wasm = idle_cpu_and_memory(page)
+        studio_fetched = studio_files_fetched(page)
+        # A page built before the studio (to compare with) has none of its files.
+        studio_built = os.path.exists(os.path.join(WEB_DIR, "studio.wasm"))
+        studio_size = transfer_size(STUDIO_FILES) if studio_built else 0
     finally:
         driver.quit()
         server.close()
@@ -149,7 +165,12 @@ def main():
          "%+.2f points" % ((browser - floor) * 100), "<= +0.5", browser - floor <= 0.005),
         ("Web: memory (JS heap %.1f MiB + WASM %.1f MiB)" % (heap / MIB, wasm / MIB),
          "%.1f MiB" % ((heap + wasm) / MIB), "< 32 MiB", heap + wasm < 32 * MIB),
+        ("Web: studio files the game alone fetches", "%d" % len(studio_fetched), "0",
+         not studio_fetched),
     ]
+    if studio_built:
+        rows.append(("Web: the studio when opened (gzip: CSS, JS, WASM)",
+                     "%.1f KB" % (studio_size / 1024), "< 150 KB", studio_size < 150 * 1024))
     missed = 0
     for name, value, goal, met in rows:
         print("%-64s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
