@@ -20,16 +20,18 @@ float secondsBetween(float start, float now) {
   return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
 }
 
-enum class IfMissing { Create, Skip };
+// A finish makes the records, or sets a damaged file aside for new ones; a quilt
+// left in play only goes into sound records already there.
+enum class Into { AnyRecords, SoundRecords };
 
 // Reads, changes and writes the records; a file that cannot be taken is set aside.
 // A failure to read or write costs the change, never the game.
 template <typename Change>
-void changeRecords(Console& console, IfMissing ifMissing, Change change,
+void changeRecords(Console& console, Into into, Change change,
                    const std::function<void(const Records&)>& watcher) {
   try {
     RecordsRead read = readRecords(console.files, kRecordsChannel);
-    if (!read.found && ifMissing == IfMissing::Skip) return;
+    if (into == Into::SoundRecords && (!read.found || read.damaged)) return;
     const Records before = read.records;
     change(read.records);
     if (read.records == before && !read.damaged) return;
@@ -72,7 +74,7 @@ QuiltTally PlayAids::tallyAt(float now) const {
 void PlayAids::recordFinish(Console& console, int quiltNumber) {
   const QuiltTally finish = tallyAt(console.clock());
   changeRecords(
-      console, IfMissing::Create,
+      console, Into::AnyRecords,
       [&](Records& records) {
         records.addFinish(quiltNumber, finish);
         records.inPlayQuilt = 0;
@@ -82,12 +84,13 @@ void PlayAids::recordFinish(Console& console, int quiltNumber) {
   startQuilt();
 }
 
-// Only into records already there: a game that has finished no quilt yet leaves
-// no file of them behind, and its first quilt counts from the sitting it ends in.
+// Only into sound records already there: a game that has finished no quilt yet leaves
+// no file of them behind (its first quilt counts from the sitting it ends in), and
+// a damaged file waits for the next finish to be set aside.
 void PlayAids::keepQuiltInPlay(Console& console, int quiltNumber) {
   const QuiltTally sofar = tallyAt(console.clock());
   changeRecords(
-      console, IfMissing::Skip,
+      console, Into::SoundRecords,
       [&](Records& records) {
         const bool nothing = sofar == QuiltTally{};
         records.inPlayQuilt = nothing ? 0 : quiltNumber;

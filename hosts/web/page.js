@@ -126,6 +126,7 @@ const TesselorPage = {
   besideWidth: 0,
   storages: {}, // every game folder mounted, by its path
   nextGame: null, // { path, bytes, fresh }: the folder and quilts the next game plays
+  waitingForGame: false, // for the game of another tab or window to end
 };
 
 // The quilt studio ("Make a quilt") is files of its own, fetched only when it is
@@ -156,15 +157,56 @@ function layOut() {
   TesselorPage.screen.fit(window.innerWidth - beside, Math.max(50, window.innerHeight - below));
 }
 
-function runGame() {
+// One game at a time over the page's tabs and windows, as in a game folder: they
+// share one storage, and a second tab's game would put its quilts over the
+// first one's. A tab that finds a game playing elsewhere says so and waits; its
+// game starts once the other has ended (its tab closed or hidden), and reads the
+// storage afresh, with whatever the other tab saved.
+const kGameLock = "tesselor-game";
+const kBusyText = "A game is already running in another tab or window.";
+
+function showBusy(busy) {
+  const line = document.getElementById("busy");
+  line.textContent = kBusyText;
+  line.hidden = !busy;
+}
+
+// Holds the lock for as long as the game plays.
+function playHolding(storageFresh) {
+  return new Promise((release) => {
+    if (storageFresh) return playGame(release);
+    TesselorPage.storage.readBack(() => playGame(release));
+  });
+}
+
+function runGame(storageFresh = false) {
   const page = TesselorPage;
   if (page.nextGame) return enterFolder(page.nextGame, runGame);
   document.getElementById("again").hidden = true;
+  if (!navigator.locks) return playGame(() => {});
+  if (page.waitingForGame) return;
+  navigator.locks.request(kGameLock, { ifAvailable: true }, (lock) => {
+    if (lock) return playHolding(storageFresh);
+    showBusy(true);
+    page.waitingForGame = true;
+    navigator.locks.request(kGameLock, () => {
+      page.waitingForGame = false;
+      showBusy(false);
+      if (document.visibilityState === "visible") return playHolding(false);
+      page.restartPending = true;  // shown again, it starts then
+    });
+  });
+}
+
+// Runs the program; `done` is called once it has ended.
+function playGame(done) {
+  const page = TesselorPage;
   page.life.leaving = false;
   page.storage.writeDataFile(page.dataFile);
   page.running = true;
   Module.ccall("tesselor_run", "number", [], [], { async: true }).then(() => {
     page.running = false;
+    done();
     if (page.restartPending && document.visibilityState === "visible") {
       page.restartPending = false;
       return runGame();
@@ -294,7 +336,7 @@ var Module = {
     TesselorPage.storage.mount(() => {
       data.then((buffer) => {
         TesselorPage.dataFile = new Uint8Array(buffer);
-        runGame();
+        runGame(true);
       });
     });
   },

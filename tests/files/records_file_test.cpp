@@ -39,7 +39,8 @@ std::string writtenText(const Records& records) {
 }
 
 TEST(Records, KeepBestMovesAndBestTimeOfAnyFinishAndTheLastOne) {
-  const QuiltRecord& first = someRecords().of(1);
+  const Records records = someRecords();  // kept: `first` refers into it
+  const QuiltRecord& first = records.of(1);
   EXPECT_EQ(first.finishes, 2);
   EXPECT_EQ(first.bestMoves, 90);     // the second finish
   EXPECT_EQ(first.bestSeconds, 300);  // the first

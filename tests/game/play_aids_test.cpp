@@ -107,6 +107,11 @@ TEST(PlayRecords, ADamagedFileIsSetAsideAndANewOneStarted) {
   ac.base.files.files[kRecords] = "spoilt";
   PlayAids aids;
   aids.startQuilt();
+  play(ac, aids, 3, 5);
+  aids.keepQuiltInPlay(ac.console, 9);  // a quit leaves it for the next finish
+  EXPECT_EQ(ac.base.files.files.at(kRecords), "spoilt");
+  EXPECT_EQ(ac.base.files.files.count("RECORDS.BAD"), 0u);
+  aids.startQuilt();
   play(ac, aids, 8, 20);
   aids.recordFinish(ac.console, 9);
   EXPECT_EQ(ac.base.files.files.at("RECORDS.BAD"), "spoilt");
