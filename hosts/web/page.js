@@ -215,8 +215,9 @@ function runProgram(done) {
   });
 }
 
-// The next game's folder, mounted at its first use; `fresh` drops the save there,
-// so that the quilts given start at quilt 1.
+// The next game's folder, mounted at its first use and read afresh; `fresh`
+// drops the save there, in the storage too (so that no later reading brings it
+// back), and the quilts given start at quilt 1.
 function enterFolder(next, done) {
   const page = TesselorPage;
   page.nextGame = null;
@@ -225,27 +226,27 @@ function enterFolder(next, done) {
     page.storage = storage;
     page.dataFile = next.bytes;
     FS.chdir(next.path);
-    if (next.fresh) {
-      for (const name of FS.readdir(next.path))
-        if (name.toUpperCase() === kSaveName) FS.unlink(next.path + "/" + name);
-    }
-    done();
+    if (!next.fresh) return done(true);
+    for (const name of FS.readdir(next.path))
+      if (name.toUpperCase() === kSaveName) FS.unlink(next.path + "/" + name);
+    storage.persist(() => done(true));
   };
   const known = page.storages[next.path];
-  if (known) return enter(known);
+  if (known) return known.readBack(() => enter(known));
   const storage = (page.storages[next.path] = new PageStorage(Module, next.path));
   storage.mount(() => enter(storage));
 }
 
-// Plays a quilt file in a game folder of its own (/tesselor-<folder>), which keeps
-// its own save: the shipped series' folder and its save are never touched. The
-// game in play is saved and ended first. quilts: the file's text or bytes.
-function playGame({ folder, quilts, fresh }) {
+// The page's way to play a quilt file of its choosing (TesselorPage.playGame): in
+// a game folder of its own (/tesselor-<folder>), which keeps its own save, so the
+// shipped series' folder and its save are never touched. The game in play is
+// saved and ended first. quilts: the file's text or bytes.
+function playInFolder({ folder, quilts, fresh }) {
   const bytes = typeof quilts === "string" ? Uint8Array.from(quilts, (c) => c.charCodeAt(0) & 0xff) : quilts;
   TesselorPage.nextGame = { path: kFolder + "-" + folder, bytes, fresh: Boolean(fresh) };
   restartGame();
 }
-TesselorPage.playGame = playGame;
+TesselorPage.playGame = playInFolder;
 
 // Ends the game in play (saving its quilt) and starts a new one once it has ended.
 function restartGame() {
@@ -313,6 +314,8 @@ function startPage() {
     openStudio();
   });
   if (kStudioLink.test(location.hash)) openStudio(location.hash);
+  // A link pasted into this tab's address bar changes only the fragment.
+  window.addEventListener("hashchange", () => kStudioLink.test(location.hash) && openStudio(location.hash));
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();
