@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from web_page import ROOT, Page, HttpServer, exact_colour, fixed_clock_script, start_chromium
+from web_page import ROOT, Page, HttpServer, exact_colour, fixed_clock_script, start_browser
 from test_web_game import (BOARD_LEFT, BOARD_TOP, SOLVER, TARGET_LEFT, TARGET_TOP, TITLE_PROMPT,
                            first_quilt)
 
@@ -27,7 +27,7 @@ class AidsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_chromium()
+        cls.driver = start_browser()
 
     @classmethod
     def tearDownClass(cls):
@@ -126,7 +126,8 @@ return arguments[0].map(([row, column]) => {
             self.assertIn(colour, colours, (row, column))
             self.assertIn(marks[colour][1], colours, (row, column))
             shown.add(colour)
-        self.assertGreaterEqual(len(shown), 5)
+        _, target = first_quilt()
+        self.assertLessEqual({colour for row in target for colour in row}, shown)
         self.page.open()
         self.assertEqual(self.page.script("return TesselorPage.screen.marks"), True)
         self.assertEqual(self.page.script(
