@@ -75,4 +75,18 @@ std::vector<ThreadCpu> threadCpu(pid_t pid) {
   return threads;
 }
 
+long contextSwitches(pid_t pid) {
+  long switches = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(procPath(pid, "task"), error)) {
+    std::ifstream in(task.path() / "status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.find("ctxt_switches:") == std::string::npos) continue;
+      switches += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return switches;
+}
+
 }  // namespace tesselor::bench

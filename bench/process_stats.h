@@ -1,6 +1,7 @@
 // What a running process has used, read from outside: CPU time (its CPU-time
 // clock, nanoseconds; /proc/<pid>/stat ticks when that clock cannot be had),
-// peak resident memory (VmHWM of /proc/<pid>/status) and its threads' names.
+// peak resident memory (VmHWM of /proc/<pid>/status), its threads' names and
+// how often they have been switched out.
 #pragma once
 
 #include <sys/types.h>
@@ -26,5 +27,11 @@ struct ThreadCpu {
 };
 // Each thread's CPU time so far, to tell which one uses it.
 std::vector<ThreadCpu> threadCpu(pid_t pid);
+
+// How often the process's threads, every one of them, have been switched out
+// so far (voluntary_ctxt_switches and nonvoluntary_ctxt_switches of each task):
+// a thread that sleeps without waking adds nothing, one that wakes adds one a
+// wake-up. A thread that has ended takes its count with it.
+long contextSwitches(pid_t pid);
 
 }  // namespace tesselor::bench

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kIdleTime = 10s;
 constexpr int kStarts = 15;       // of each game, interleaved
+constexpr int kRounds = 5;        // sessions of moves of each program, interleaved
 constexpr int kMoves = 24;        // timed, after one move to warm up
 constexpr int kTracedMoves = 12;  // with the system calls counted
 constexpr auto kMoveSettled = 150ms;
@@ -55,7 +57,8 @@ Subject tesselor(const std::string& game, const std::string& quiltData, int colu
   subject.options.program = game;
   subject.options.columns = columns;
   subject.options.copyFiles.push_back(quiltData);
-  for (const char* name : {"SDL_AUDIODRIVER", "XDG_RUNTIME_DIR", "PULSE_SERVER"})
+  for (const char* name :
+       {"SDL_AUDIODRIVER", "ALSA_CONFIG_PATH", "XDG_RUNTIME_DIR", "PULSE_SERVER"})
     if (const char* value = getenv(name)) subject.options.environment.emplace_back(name, value);
   // The title's first frame: the splash, the frame and all 36 blocks.
   subject.firstFrameShown = [](const TerminalSession& s) {
@@ -207,26 +210,37 @@ Traced tracedMoves(const Subject& subject) {
   return {count, double(counter.total()) / count, counter.breakdown()};
 }
 
-double idleCpuPercent(TerminalSession& session, std::string& detail) {
+// What waiting at the play screen costs, over every thread of the process.
+struct Idle {
+  double cpuPercent = 0;
+  long wakeUps = 0;  // context switches of all its threads
+  std::string detail;
+};
+
+Idle idleCost(TerminalSession& session) {
   const double before = cpuSeconds(session.pid()).value_or(0);
+  const long switchesBefore = contextSwitches(session.pid());
   const std::size_t bytes = session.bytesWritten();
   const auto start = Clock::now();
   while (Clock::now() - start < kIdleTime) session.pump(100ms);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double used = cpuSeconds(session.pid()).value_or(0) - before;
-  detail = fixed(used * 1000, 3) + " ms in " + fixed(seconds, 1) + " s, " +
-           std::to_string(session.bytesWritten() - bytes) + " bytes written";
-  return used / seconds * 100;
+  Idle idle;
+  idle.cpuPercent = used / seconds * 100;
+  idle.wakeUps = contextSwitches(session.pid()) - switchesBefore;
+  idle.detail = fixed(used * 1000, 3) + " ms of CPU and " + std::to_string(idle.wakeUps) +
+                " wake-ups in " + fixed(seconds, 1) + " s over " +
+                std::to_string(threadNames(session.pid()).size()) + " thread(s), " +
+                std::to_string(session.bytesWritten() - bytes) + " bytes written";
+  return idle;
 }
 
-// Everything one game gives in a session of play.
+// Everything one game gives in its first session of play.
 struct Play {
   Moves moves;
-  Traced traced;
   double peakMiB = 0;
   std::string audio;
-  std::optional<double> idlePercent;
-  std::string idleDetail;
+  std::optional<Idle> idle;
 };
 
 std::string audioNote(pid_t pid) {
@@ -240,12 +254,75 @@ Play play(const Subject& subject, bool withIdle) {
   if (!subject.startPlaying(session)) giveUp(subject.name + " never came to play", session);
   session.waitForQuiet(300ms);
   Play play;
-  if (withIdle) play.idlePercent = idleCpuPercent(session, play.idleDetail);
+  if (withIdle) play.idle = idleCost(session);
   play.moves = playMoves(session, subject);
   play.peakMiB = peakResidentKiB(session.pid()).value_or(0) / 1024.0;
   play.audio = audioNote(session.pid());
-  play.traced = tracedMoves(subject);
   return play;
+}
+
+// One program's part in a round of turns.
+struct Turns {
+  const Subject* subject;
+  std::unique_ptr<TerminalSession> session;
+  Moves moves;
+  bool going = true;
+};
+
+// A round: a session of each program, open together, their moves taken in
+// turn (A, B, C, A, B, C, ...), each move's CPU read on its own, so that a
+// machine busy for a moment weighs on all of them alike. The moves' CPU per
+// move in the order of `subjects`.
+std::vector<Moves> roundOfTurns(const std::vector<const Subject*>& subjects) {
+  std::vector<Turns> players;
+  for (const Subject* subject : subjects) {
+    Turns turns{subject, std::make_unique<TerminalSession>(subject->options), {}, true};
+    if (!subject->startPlaying(*turns.session))
+      giveUp(subject->name + " never came to play", *turns.session);
+    turns.session->waitForQuiet(300ms);
+    if (!playMove(*turns.session, *subject, 0, turns.moves))
+      giveUp("no first move", *turns.session);
+    turns.moves = {};
+    players.push_back(std::move(turns));
+  }
+  for (int move = 1; move <= kMoves; ++move) {
+    for (Turns& turns : players) {
+      if (!turns.going) continue;
+      const pid_t pid = turns.session->pid();
+      const double before = cpuSeconds(pid).value_or(0);
+      turns.going = playMove(*turns.session, *turns.subject, move, turns.moves);
+      if (turns.going) turns.moves.cpuMs += (cpuSeconds(pid).value_or(0) - before) * 1000;
+    }
+  }
+  std::vector<Moves> moves;
+  for (Turns& turns : players) {
+    if (turns.moves.bytes.size() < 4) giveUp("too few moves before the game ended", *turns.session);
+    turns.moves.cpuMs /= double(turns.moves.bytes.size());
+    moves.push_back(std::move(turns.moves));
+  }
+  return moves;
+}
+
+// Waiting at the play screen once tones have sounded: the open patch starts in
+// the bottom left corner, so Left and Down bump, each with its tone. Whatever
+// SDL started for them must be gone once they are done.
+Idle idleAfterTones(const Subject& game) {
+  TerminalSession session(game.options);
+  if (!game.startPlaying(session)) giveUp("the game never came to play", session);
+  session.waitForQuiet(300ms);
+  bool sounded = false;
+  for (const e2e::ArrowKey key : {e2e::ArrowKey::Left, e2e::ArrowKey::Down}) {
+    session.press(key);
+    const auto pressed = Clock::now();
+    while (Clock::now() - pressed < 300ms) {
+      session.pump(5ms);
+      for (const std::string& name : threadNames(session.pid()))
+        sounded = sounded || name.rfind("SDLAudio", 0) == 0;
+    }
+  }
+  if (!sounded) giveUp("the bumps played no tone", session);
+  session.waitForQuiet(1s);
+  return idleCost(session);
 }
 
 double mean(const std::vector<double>& values) {
@@ -268,13 +345,43 @@ struct Options {
   int testCores = 0;
 };
 
-// Everything measured: the starts interleaved, then a session of play each.
+// Every round's moves of one program, and the CPU per move of each round.
+struct Rounds {
+  std::vector<double> bytes, lateness, cpuMs;
+  void add(const Moves& moves) {
+    bytes.insert(bytes.end(), moves.bytes.begin(), moves.bytes.end());
+    lateness.insert(lateness.end(), moves.lateness.begin(), moves.lateness.end());
+    cpuMs.push_back(moves.cpuMs);
+  }
+};
+
+// Everything measured. The starts are interleaved with greed's, and the moves
+// taken in turns with the floor program's and greed's.
 struct Runs {
   Starts gameStarts, referenceStarts, installedStarts;
-  Play wide, narrow;  // TESSELOR at 80 and at 40 columns
+  Play wide, narrow;  // TESSELOR at 80 and at 40 columns: the first round's session
   std::optional<Play> reference;
-  Moves floor;  // the move's system calls alone
+  Rounds gameRounds, referenceRounds, floorRounds;
+  std::vector<double> floorRatios, referenceFloorRatios;  // CPU per move / the floor's, by round
+  Traced traced;
+  std::optional<Traced> referenceTraced;
+  Idle afterTones;
 };
+
+void playRounds(const Subject& game, const std::optional<Subject>& reference, Runs& runs) {
+  const Subject floor = moveFloor();
+  std::vector<const Subject*> subjects{&game, &floor};
+  if (reference) subjects.push_back(&*reference);
+  for (int round = 0; round < kRounds; ++round) {
+    const std::vector<Moves> moves = roundOfTurns(subjects);
+    runs.gameRounds.add(moves[0]);
+    runs.floorRounds.add(moves[1]);
+    runs.floorRatios.push_back(moves[0].cpuMs / moves[1].cpuMs);
+    if (!reference) continue;
+    runs.referenceRounds.add(moves[2]);
+    runs.referenceFloorRatios.push_back(moves[2].cpuMs / moves[1].cpuMs);
+  }
+}
 
 Runs run(const Options& options) {
   const Subject game = tesselor(options.game, options.quiltData, 80);
@@ -294,12 +401,12 @@ Runs run(const Options& options) {
     if (reference) start(*reference, runs.referenceStarts);
   }
   runs.wide = play(game, true);
-  runs.narrow = play(tesselor(options.game, options.quiltData, 40), false);
   if (reference) runs.reference = play(*reference, false);
-  const Subject floor = moveFloor();
-  TerminalSession floorSession(floor.options);
-  if (!floor.startPlaying(floorSession)) giveUp("the floor program never started", floorSession);
-  runs.floor = playMoves(floorSession, floor);
+  playRounds(game, reference, runs);
+  runs.narrow = play(tesselor(options.game, options.quiltData, 40), false);
+  runs.traced = tracedMoves(game);
+  if (reference) runs.referenceTraced = tracedMoves(*reference);
+  runs.afterTones = idleAfterTones(game);
   return runs;
 }
 
@@ -310,17 +417,21 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
   auto ref = [&](auto pick) -> std::optional<double> {
     return runs.reference ? std::optional<double>(pick(*runs.reference)) : std::nullopt;
   };
+  auto roundsRef = [&](auto pick) -> std::optional<double> {
+    return runs.reference ? std::optional<double>(median(pick(runs.referenceRounds)))
+                          : std::nullopt;
+  };
   auto startRef = [&](auto pick, double scale = 1) -> std::optional<double> {
     if (!runs.reference) return std::nullopt;
     return median(pick(runs.referenceStarts)) / scale;
   };
 
   std::vector<Figure> figures;
-  figures.push_back({"bytes per move (both frames), 80 columns", median(wide.moves.bytes), "bytes",
-                     120,
-                     spread(wide.moves.bytes, 0) + ", mean " + fixed(mean(wide.moves.bytes), 0) +
+  const Rounds& moves = runs.gameRounds;
+  figures.push_back({"bytes per move (both frames), 80 columns", median(moves.bytes), "bytes", 120,
+                     spread(moves.bytes, 0) + ", mean " + fixed(mean(moves.bytes), 0) +
                          ", first move " + fixed(wide.moves.firstBytes, 0),
-                     ref([](const Play& p) { return median(p.moves.bytes); })});
+                     roundsRef([](const Rounds& r) { return r.bytes; })});
   figures.push_back({"bytes per move (both frames), 40 columns", median(narrow.moves.bytes),
                      "bytes", 110,
                      spread(narrow.moves.bytes, 0) + ", mean " + fixed(mean(narrow.moves.bytes), 0),
@@ -341,21 +452,28 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
                            (greedStart ? ", goal 1.2 x greed's" : ""),
                        greedStart});
   }
-  figures.push_back({"CPU per move", wide.moves.cpuMs, "ms", 0.15,
-                     "over " + std::to_string(wide.moves.bytes.size()) +
-                         " moves; the move's system calls alone " + fixed(runs.floor.cpuMs, 3) +
-                         " ms",
-                     ref([](const Play& p) { return p.moves.cpuMs; })});
-  figures.push_back({"system calls per move", wide.traced.perMove, "calls", 8,
-                     wide.traced.breakdown + " in " + std::to_string(wide.traced.moves) + " moves",
-                     ref([](const Play& p) { return p.traced.perMove; })});
-  figures.push_back({"key to the last byte, beyond the pause", median(wide.moves.lateness), "ms",
-                     0.3, spread(wide.moves.lateness, 3),
-                     ref([](const Play& p) { return median(p.moves.lateness); })});
+  // The floor program makes a move's system calls and nothing else, in the same
+  // run: the ratio to it holds on a machine whose speed comes and goes.
+  figures.push_back(
+      {"CPU per move, to the move's system calls alone", median(runs.floorRatios), "x", 1.15,
+       spread(runs.floorRatios, 3) + " in rounds of " + std::to_string(kMoves) + " moves; " +
+           fixed(median(moves.cpuMs), 3) + " ms a move (" + spread(moves.cpuMs, 3) +
+           "), the floor " + fixed(median(runs.floorRounds.cpuMs), 3) + " ms (" +
+           spread(runs.floorRounds.cpuMs, 3) + ")",
+       runs.reference ? std::optional<double>(median(runs.referenceFloorRatios)) : std::nullopt});
+  figures.push_back(
+      {"system calls per move", runs.traced.perMove, "calls", 8,
+       runs.traced.breakdown + " in " + std::to_string(runs.traced.moves) + " moves",
+       runs.referenceTraced ? std::optional<double>(runs.referenceTraced->perMove) : std::nullopt});
+  figures.push_back({"key to the last byte, beyond the pause", median(moves.lateness), "ms", 0.3,
+                     spread(moves.lateness, 3),
+                     roundsRef([](const Rounds& r) { return r.lateness; })});
   figures.push_back({"peak resident memory at play, no tone yet", wide.peakMiB, "MiB", 4,
                      "VmHWM, " + wide.audio, ref([](const Play& p) { return p.peakMiB; })});
-  figures.push_back({"CPU while waiting at the play screen", *wide.idlePercent, "% core", 0.1,
-                     wide.idleDetail, std::nullopt});
+  figures.push_back({"CPU while waiting at the play screen", wide.idle->cpuPercent, "% core", 0.1,
+                     wide.idle->detail, std::nullopt});
+  figures.push_back({"wake-ups while waiting, after tones", double(runs.afterTones.wakeUps),
+                     "in 10 s", 0, runs.afterTones.detail, std::nullopt});
   if (options.testSeconds)
     figures.push_back({"test command (scripts/test) wall time", *options.testSeconds, "s", 120,
                        "on a fresh clone, " + std::to_string(options.testCores) + " cores",

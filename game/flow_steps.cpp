@@ -26,15 +26,19 @@ constexpr PatchPosition kNewOpenPatch{11, 1};
 
 // Stretches follow one another and never nest: an interrupt while the game gets
 // what is kept ready must end the game, not be taken for one in an outer stretch.
+// What is kept is saved after the handler, not inside it: the save may wait (on
+// the browser's storage) and may fail, and both then happen as in any step.
 template <typename Stretch>
 auto GameFlow::unlessLeaving(KeepOnLeaving keep, Stretch stretch) {
   using Result = std::optional<decltype(stretch())>;
+  std::optional<HostInterrupt> left;
   try {
     return Result(stretch());
   } catch (const HostInterrupt& interrupt) {
-    leave(interrupt, keep);
-    return Result();
+    left = interrupt;
   }
+  leave(*left, keep);
+  return Result();
 }
 
 Step GameFlow::startUp() {

@@ -63,6 +63,13 @@ int linkTarget(const std::string& link, std::string& target) {
 // this, a power cut just after a save could bring back the old save, or none.
 // A file system that cannot sync a folder (EINVAL) has nothing more to offer.
 int syncFolderOf(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // The page's folder lives in memory: what makes its saves last is the
+  // browser storage's confirmation (BrowserFileHost), and a sync here only
+  // holds up a save made as the page closes.
+  (void)path;
+  return 0;
+#else
   const std::string folder = folderOf(path);
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -73,6 +80,7 @@ int syncFolderOf(const std::string& path) {
   const int error = result == 0 || errno == EINVAL ? 0 : errno;
   ::close(fd);
   return error;
+#endif
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ ShownCell cellLook(const Cell& cell, ColourDepth depth, bool marks) {
   const Attribute& a = cell.attribute;
   if (marks && cell.code == kBlockCode && !a.blink) return markLook(a.foreground, depth);
   const HostColour fg = hostColour(a.foreground, depth);
-  if (cell.code == kBlockCode && depth != ColourDepth::k8 && !a.blink) {
+  if (cell.code == kBlockCode && !a.blink && (depth != ColourDepth::k8 || !fg.bold)) {
     return shownBlank(fg.index);
   }
   const HostColour bg = hostColour(a.background, depth);

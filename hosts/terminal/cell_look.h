@@ -11,8 +11,10 @@ namespace tesselor::host {
 
 // The full block (code 219) is drawn as blanks on a background of its colour,
 // solid and without gaps, wherever the terminal has that background: on 16 and
-// 256 colours, unless it blinks (a background cannot). Otherwise, and for a
-// blinking block, it is the block glyph in the foreground colour.
+// 256 colours, and for the eight dark colours on 8, unless it blinks (a
+// background cannot). Otherwise (a bright colour on 8 colours, which only a
+// bold foreground shows, or a blinking block) it is the block glyph in the
+// foreground colour; many fonts draw that glyph with a gap between rows.
 // With marks, a steady block is its colour's mark instead: the letter in the
 // mark's colour on the block's colour (on an 8-colour terminal, on the dark half
 // of it); a double-width cell puts a blank on that colour after it.

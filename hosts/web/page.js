@@ -6,6 +6,7 @@
 
 const kFolder = "/tesselor";
 const kDataName = "TESLR.DAT";
+const kSaveName = "TESLR.PPT";
 
 // The game's folder, kept in IndexedDB. persist() stores the folder's files in
 // one transaction, so a save is kept whole or not at all, and reports 0 only
@@ -17,8 +18,9 @@ const kDataName = "TESLR.DAT";
 const kIoError = 5;
 
 class PageStorage {
-  constructor(module) {
+  constructor(module, path = kFolder) {
     this.module = module;
+    this.path = path;
     this.folder = null;
     this.storedPaths = [];
     this.dataFile = new Uint8Array(0);
@@ -26,10 +28,10 @@ class PageStorage {
 
   mount(done) {
     const FS = this.module.FS;
-    FS.mkdir(kFolder);
-    FS.mount(FS.filesystems.IDBFS, {}, kFolder);
-    FS.chdir(kFolder);
-    this.folder = FS.lookupPath(kFolder).node.mount;
+    FS.mkdir(this.path);
+    FS.mount(FS.filesystems.IDBFS, {}, this.path);
+    FS.chdir(this.path);
+    this.folder = FS.lookupPath(this.path).node.mount;
     // Without storage the game still plays; its saves then report the failure.
     this.readBack(done);
   }
@@ -47,7 +49,7 @@ class PageStorage {
 
   writeDataFile(bytes) {
     this.dataFile = bytes;
-    this.module.FS.writeFile(kFolder + "/" + kDataName, bytes);
+    this.module.FS.writeFile(this.path + "/" + kDataName, bytes);
   }
 
   persist(done) {
@@ -57,7 +59,7 @@ class PageStorage {
     const refused = () => this.readBack(() => done(kIoError));
     IDBFS.getLocalSet(this.folder, (error, local) => {
       if (error) return refused();
-      delete local.entries[kFolder + "/" + kDataName];
+      delete local.entries[this.path + "/" + kDataName];
       // Every stored entry counts as stale, so every file is written again and
       // whatever the folder no longer holds is deleted.
       const stale = {};
@@ -121,22 +123,90 @@ const TesselorPage = {
   running: false,
   dataFile: null, // the bytes of the quilt file the next game reads
   restartPending: false, // a new game starts as soon as this one has ended and the page is shown
+  besideWidth: 0,
+  storages: {}, // every game folder mounted, by its path
+  nextGame: null, // { path, bytes, fresh }: the folder and quilts the next game plays
+  waitingForGame: false, // for the game of another tab or window to end
 };
+
+// The quilt studio ("Make a quilt") is files of its own, fetched only when it is
+// opened, by its link or by a shared quilt's link (#q=...): a player who never
+// opens it loads nothing of it.
+const kStudioFiles = ["studio.js", "studio_grid.js", "studio_files.js", "studio_picture.js", "studio_view.js"];
+const kStudioLink = /^#q=/;
+
+function openStudio(link) {
+  if (typeof TesselorStudioView !== "undefined") return TesselorStudioView.open(link);
+  const style = document.createElement("link");
+  style.rel = "stylesheet";
+  style.href = "studio.css";
+  document.head.appendChild(style);
+  kStudioFiles.forEach((name, i) => {
+    const script = document.createElement("script");
+    script.src = name;
+    script.async = false; // run in order, fetched together
+    if (i === kStudioFiles.length - 1) script.onload = () => TesselorStudioView.open(link);
+    document.body.appendChild(script);
+  });
+}
 
 function layOut() {
   const controls = document.getElementById("controls");
   const below = controls.offsetHeight;
-  TesselorPage.screen.fit(window.innerWidth, Math.max(50, window.innerHeight - below));
+  const beside = TesselorPage.besideWidth; // the quilt studio's, while it is open beside the game
+  TesselorPage.screen.fit(window.innerWidth - beside, Math.max(50, window.innerHeight - below));
 }
 
-function runGame() {
+// One game at a time over the page's tabs and windows, as in a game folder: they
+// share one storage, and a second tab's game would put its quilts over the
+// first one's. A tab that finds a game playing elsewhere says so and waits; its
+// game starts once the other has ended (its tab closed or hidden), and reads the
+// storage afresh, with whatever the other tab saved.
+const kGameLock = "tesselor-game";
+const kBusyText = "A game is already running in another tab or window.";
+
+function showBusy(busy) {
+  const line = document.getElementById("busy");
+  line.textContent = kBusyText;
+  line.hidden = !busy;
+}
+
+// Holds the lock for as long as the game plays.
+function playHolding(storageFresh) {
+  return new Promise((release) => {
+    if (storageFresh) return playGame(release);
+    TesselorPage.storage.readBack(() => playGame(release));
+  });
+}
+
+function runGame(storageFresh = false) {
   const page = TesselorPage;
+  if (page.nextGame) return enterFolder(page.nextGame, runGame);
   document.getElementById("again").hidden = true;
+  if (!navigator.locks) return playGame(() => {});
+  if (page.waitingForGame) return;
+  navigator.locks.request(kGameLock, { ifAvailable: true }, (lock) => {
+    if (lock) return playHolding(storageFresh);
+    showBusy(true);
+    page.waitingForGame = true;
+    navigator.locks.request(kGameLock, () => {
+      page.waitingForGame = false;
+      showBusy(false);
+      if (document.visibilityState === "visible") return playHolding(false);
+      page.restartPending = true;  // shown again, it starts then
+    });
+  });
+}
+
+// Runs the program; `done` is called once it has ended.
+function playGame(done) {
+  const page = TesselorPage;
   page.life.leaving = false;
   page.storage.writeDataFile(page.dataFile);
   page.running = true;
   Module.ccall("tesselor_run", "number", [], [], { async: true }).then(() => {
     page.running = false;
+    done();
     if (page.restartPending && document.visibilityState === "visible") {
       page.restartPending = false;
       return runGame();
@@ -144,6 +214,38 @@ function runGame() {
     if (!page.life.leaving) document.getElementById("again").hidden = false;
   });
 }
+
+// The next game's folder, mounted at its first use; `fresh` drops the save there,
+// so that the quilts given start at quilt 1.
+function enterFolder(next, done) {
+  const page = TesselorPage;
+  page.nextGame = null;
+  const FS = Module.FS;
+  const enter = (storage) => {
+    page.storage = storage;
+    page.dataFile = next.bytes;
+    FS.chdir(next.path);
+    if (next.fresh) {
+      for (const name of FS.readdir(next.path))
+        if (name.toUpperCase() === kSaveName) FS.unlink(next.path + "/" + name);
+    }
+    done();
+  };
+  const known = page.storages[next.path];
+  if (known) return enter(known);
+  const storage = (page.storages[next.path] = new PageStorage(Module, next.path));
+  storage.mount(() => enter(storage));
+}
+
+// Plays a quilt file in a game folder of its own (/tesselor-<folder>), which keeps
+// its own save: the shipped series' folder and its save are never touched. The
+// game in play is saved and ended first. quilts: the file's text or bytes.
+function playGame({ folder, quilts, fresh }) {
+  const bytes = typeof quilts === "string" ? Uint8Array.from(quilts, (c) => c.charCodeAt(0) & 0xff) : quilts;
+  TesselorPage.nextGame = { path: kFolder + "-" + folder, bytes, fresh: Boolean(fresh) };
+  restartGame();
+}
+TesselorPage.playGame = playGame;
 
 // Ends the game in play (saving its quilt) and starts a new one once it has ended.
 function restartGame() {
@@ -172,7 +274,8 @@ function pickDataFile(input) {
   const file = input.files[0];
   if (!file) return;
   file.arrayBuffer().then((buffer) => {
-    TesselorPage.dataFile = new Uint8Array(buffer);
+    // A file of the player's own plays in the game's own folder, as it always has.
+    TesselorPage.nextGame = { path: kFolder, bytes: new Uint8Array(buffer), fresh: false };
     input.value = "";
     restartGame();
   });
@@ -205,6 +308,11 @@ function startPage() {
     picker.click();
   });
   picker.addEventListener("change", () => pickDataFile(picker));
+  document.getElementById("make").addEventListener("click", (event) => {
+    event.preventDefault();
+    openStudio();
+  });
+  if (kStudioLink.test(location.hash)) openStudio(location.hash);
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();
@@ -222,10 +330,11 @@ function startPage() {
 var Module = {
   onRuntimeInitialized: function () {
     const data = fetch(kDataName).then((r) => (r.ok ? r.arrayBuffer() : new ArrayBuffer(0)));
+    TesselorPage.storages[kFolder] = TesselorPage.storage;
     TesselorPage.storage.mount(() => {
       data.then((buffer) => {
         TesselorPage.dataFile = new Uint8Array(buffer);
-        runGame();
+        runGame(true);
       });
     });
   },

@@ -39,15 +39,15 @@ std::string writtenText(const Records& records) {
 }
 
 TEST(Records, KeepBestMovesAndBestTimeOfAnyFinishAndTheLastOne) {
-  const Records records = someRecords();
+  const Records records = someRecords();  // kept: `first` refers into it
   const QuiltRecord& first = records.of(1);
   EXPECT_EQ(first.finishes, 2);
   EXPECT_EQ(first.bestMoves, 90);     // the second finish
   EXPECT_EQ(first.bestSeconds, 300);  // the first
   EXPECT_EQ(first.last, (QuiltTally{90, 410, 0}));
   EXPECT_EQ(first.total, (QuiltTally{210, 710, 2}));
-  EXPECT_EQ(records.of(2), QuiltRecord{});
-  const SeriesTotals series = seriesTotals(records);
+  EXPECT_EQ(someRecords().of(2), QuiltRecord{});
+  const SeriesTotals series = seriesTotals(someRecords());
   EXPECT_EQ(series.finishes, 3);
   EXPECT_EQ(series.moves, 610);
   EXPECT_EQ(series.seconds, 2510);

@@ -132,7 +132,9 @@ TEST(Hint, FollowingTheHintsFinishesTheQuilt) {
       matched = matchesOutsideOpenPatch(state.board, state.target, open);
     }
     EXPECT_TRUE(matched);
-    if (!strayHalfway) EXPECT_EQ(moves, planned);
+    if (!strayHalfway) {
+      EXPECT_EQ(moves, planned);
+    }
   }
 }
 

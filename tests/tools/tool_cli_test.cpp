@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_support.h"
+#include "tools/quilts/series_measures.h"
 
 namespace tesselor::testing {
 namespace {
@@ -162,6 +164,29 @@ TEST(CompilerProgram, CompilesTheShippedSourceIntoTheBuiltFile) {
                         quoted(dir / "TESLR.DAT"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(readWholeFile(dir / "TESLR.DAT"), readWholeFile(TESSELOR_BUILT_QUILT_DATA));
+}
+
+// What a designer reads: a row per quilt with its kinds, its fewest spare places
+// and the medians and ranges of the lower bound and the solver's moves.
+TEST(CompilerProgram, SummarisesHowHardEachQuiltPlays) {
+  const TempDir temp("tesselor-tools-quiltc-summary");
+  ToolRun run = runTool(std::string(TESSELOR_QUILTC_PATH) + " --summary " + TESSELOR_QUILT_SOURCE +
+                        " " + quoted(temp.path() / "TESLR.DAT"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<ColourGrid> quilts;
+  for (const QuiltDesign& design : shippedQuilts()) quilts.push_back(design.quilt.colours);
+  const std::vector<QuiltMeasures> measures = measureSeries(quilts);
+  for (int number : {1, 25, 50}) {
+    const QuiltDesign& design = shippedQuilts()[number - 1];
+    const QuiltMeasures& measured = measures[number - 1];
+    char row[160];
+    std::snprintf(row, sizeof row, "%2d %-29s %6d %5d %6d %4d (%3d-%3d) %4d (%3d-%3d)\n", number,
+                  design.name.c_str(), design.quilt.points, measured.kinds,
+                  measured.fewestSparePlaces, measured.lowerBound.median, measured.lowerBound.least,
+                  measured.lowerBound.most, measured.solverMoves.median, measured.solverMoves.least,
+                  measured.solverMoves.most);
+    EXPECT_NE(run.output.find(row), std::string::npos) << row << run.output;
+  }
 }
 
 }  // namespace

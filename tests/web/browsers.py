@@ -11,8 +11,9 @@ Selenium's interface, plus what each engine does its own way:
 - reload_page(): the player's reload, through the service worker;
 - quit().
 
-A test that needs what only some engines offer is marked with only_in(); a call
-to Chromium's DevTools elsewhere skips the test and says why.
+A test that needs what only some engines offer is marked with only_in(), one
+that uses no browser with without_browser(); a call to Chromium's DevTools
+elsewhere skips the test and says why.
 """
 import atexit
 import os
@@ -39,6 +40,11 @@ BROWSER_LOG = os.environ.get("TESSELOR_BROWSER_LOG", os.devnull)
 def only_in(*engines, why):
     """Marks a test (or a class of them) for the engines that can run it."""
     return unittest.skipUnless(ENGINE in engines, "%s only: %s" % (" and ".join(engines), why))
+
+
+def without_browser(test):
+    """Marks a test that uses no browser: it runs once, in the first engine's run."""
+    return unittest.skipUnless(ENGINE == ENGINES[0], "uses no browser: run with %s" % ENGINES[0])(test)
 
 
 def running_as_root():
@@ -179,6 +185,27 @@ def start_firefox(width, height, phone, sound_device):
                 Ci.nsIClearDataService.CLEAR_ALL, () => done(true)));""")
 
     return Driver(width, height, sound_device, BROWSER_LOG)
+
+
+class Shared:
+    driver = None
+
+
+def shared_browser():
+    """The process's browser of the usual kind (1000 x 700, a sound device),
+    started once: a browser takes seconds to start, Firefox most. Test classes
+    share it (each forgets the site's data first) and release() leaves it open
+    until the process ends."""
+    if Shared.driver is None:
+        Shared.driver = start_browser()
+        atexit.register(Shared.driver.quit)
+    return Shared.driver
+
+
+def release(driver):
+    """Quits a browser a test class started for itself; keeps the shared one."""
+    if driver is not Shared.driver:
+        driver.quit()
 
 
 def start_browser(width=1000, height=700, phone=False, sound_device=True):

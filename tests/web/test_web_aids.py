@@ -7,7 +7,8 @@ import subprocess
 import tempfile
 import unittest
 
-from web_page import ROOT, Page, HttpServer, exact_colour, fixed_clock_script, start_browser
+from web_page import (ROOT, Page, HttpServer, exact_colour, fixed_clock_script, release,
+                      shared_browser)
 from test_web_game import (BOARD_LEFT, BOARD_TOP, SOLVER, TARGET_LEFT, TARGET_TOP, TITLE_PROMPT,
                            first_quilt)
 
@@ -27,15 +28,15 @@ class AidsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_browser()
+        cls.driver = shared_browser()
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        release(cls.driver)
         cls.server.close()
 
     def setUp(self):
-        self.page = Page(self.driver, self.server.url)
+        self.page = Page(self.driver, self.server)
         self.page.forget_storage()
         self.page.inject(fixed_clock_script(12, 34, 56, 50))
 

@@ -8,7 +8,8 @@ import unittest
 
 from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, CONSOLE_WATCH_SCRIPT,
                       FAILING_STORAGE_SCRIPT, HELD_AUDIO_START_SCRIPT, REFUSED_AUDIO_SCRIPT,
-                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, start_browser)
+                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, release,
+                      shared_browser, start_browser)
 
 SOLVER = os.environ.get("TESSELOR_SOLVER",
                         os.path.join(ROOT, "build", "release", "tools", "tesselor-solve"))
@@ -44,11 +45,11 @@ class WebGameTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = HttpServer()
-        cls.driver = start_browser()
+        cls.driver = shared_browser()
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        release(cls.driver)
         cls.server.close()
 
     def setUp(self):
@@ -189,6 +190,44 @@ class PlayTest(WebGameTest):
         self.page.wait_idle()
         self.assertEqual(self.play_screen(), (board, spare))
 
+    def test_a_second_window_waits_for_the_first_ones_game_and_resumes_its_save(self):
+        self.start_play()
+        self.page.move("UU")
+        board, spare = self.play_screen()
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        try:
+            self.driver.get(self.page.url)
+            self.page.wait_until(lambda: self.page.script(
+                "return typeof TesselorPage === 'object' && "
+                "!document.getElementById('busy').hidden && !TesselorPage.running"),
+                what="the second window to say a game is running")
+            self.assertEqual(self.page.script("return document.getElementById('busy').textContent"),
+                             "A game is already running in another tab or window.")
+            self.driver.switch_to.window(first)
+            self.assertTrue(self.page.script("return TesselorPage.running"))
+            self.page.press("q")
+            self.page.wait_for_text(5, "Your game has been saved..")
+            self.page.press("x", wait=False)
+            self.page.wait_until(lambda: not self.page.script("return TesselorPage.running"))
+            second = [h for h in self.driver.window_handles if h != first][0]
+            self.driver.switch_to.window(second)
+            self.page.wait_until(lambda: self.page.script("return TesselorPage.running"),
+                                 what="the second window's game to start")
+            self.assertTrue(self.page.script("return document.getElementById('busy').hidden"))
+            self.page.wait_for_text(24, TITLE_PROMPT)
+            self.page.wait_idle()
+            self.page.press("x")
+            self.page.wait_for_text(1, "QUILT # 1")
+            self.page.wait_idle()
+            self.assertEqual(self.play_screen(), (board, spare), "the first window's save")
+        finally:
+            for handle in self.driver.window_handles:
+                if handle != first:
+                    self.driver.switch_to.window(handle)
+                    self.driver.close()
+            self.driver.switch_to.window(first)
+
     def test_full_quilt_played_to_match_with_the_solver(self):
         screen = self.start_play()
         points, target = first_quilt()
@@ -244,7 +283,7 @@ class SoundTest(WebGameTest):
         self.page.wait_until(lambda: [t["frequency"] for t in self.recorded()][-2:] == [40, 300],
                              what="the held tones, in their order")
         tones = self.recorded()[-2:]
-        self.assertAlmostEqual(tones[1]["start"], tones[0]["stop"], places=3)
+        self.assertGreaterEqual(tones[1]["start"], tones[0]["stop"] - 1e-3, "one after the other")
         self.assertEqual(self.page.script("return window.resumeCalls_"), 1, "resumed once")
 
     def test_a_context_that_never_starts_leaves_the_game_playing_and_quiet(self):

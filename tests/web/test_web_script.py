@@ -8,6 +8,8 @@ import time
 import unittest
 import urllib.request
 
+from browsers import without_browser
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
@@ -17,6 +19,7 @@ def run_web(port, timeout=300):
                           text=True, timeout=timeout)
 
 
+@without_browser
 class ServeScriptTest(unittest.TestCase):
     def fetch(self, url):
         # The server starts listening just after the script names its address.

@@ -19,7 +19,11 @@ import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 
-from browsers import ENGINE, only_in, start_browser  # noqa: F401 (for the tests)
+from browsers import (ENGINE, only_in, release, shared_browser, start_browser,  # noqa: F401
+                      without_browser)
+
+# The name tests written for Chromium alone use: a browser of the run's engine.
+start_chromium = start_browser
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WEB_DIR = os.environ.get("TESSELOR_WEB_DIR", os.path.join(ROOT, "build", "web"))

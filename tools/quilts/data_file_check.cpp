@@ -132,7 +132,8 @@ class LineChecker {
  public:
   LineChecker(int line, std::vector<DataFileFinding>& findings)
       : line_(line), findings_(findings) {}
-  void check(std::string_view text);
+  // The quilt when the line holds one the game can play from every mix.
+  std::optional<QuiltLine> check(std::string_view text);
 
  private:
   void problem(int number, std::string message) {
@@ -144,11 +145,11 @@ class LineChecker {
   std::vector<DataFileFinding>& findings_;
 };
 
-void LineChecker::check(std::string_view text) {
+std::optional<QuiltLine> LineChecker::check(std::string_view text) {
   Items items = cutItems(text);
   if (items.texts.empty()) {
     problem(0, "the line is blank: the game reads it as a number 0 and every later number shifts");
-    return;
+    return std::nullopt;
   }
   QuiltLine quilt;
   bool allGood = true;
@@ -167,11 +168,14 @@ void LineChecker::check(std::string_view text) {
                                       " too many: a quilt is " + std::to_string(kNumbersPerQuilt) +
                                       " numbers, its points and 144 colours");
   } else if (allGood) {
-    if (auto spare = unsafeSpare(quilt.colours))
+    auto spare = unsafeSpare(quilt.colours);
+    if (!spare && !items.endsWithComma) return quilt;
+    if (spare)
       problem(0, "some mixes of this quilt cannot be finished: with the patch at row " +
                      std::to_string(spare->row) + ", column " + std::to_string(spare->column) +
                      " as the spare, no two patches left on the board are alike; repeat a patch");
   }
+  return std::nullopt;
 }
 
 bool LineChecker::checkValue(int number, std::string_view text, QuiltLine& quilt) {
@@ -275,6 +279,18 @@ std::vector<DataFileFinding> checkDataFile(std::string_view content) {
         {DataFileFinding::Kind::Note, 0, 0,
          describeUnreadLines(count) + ": the game plays the first " + std::to_string(kQuiltCount)});
   return findings;
+}
+
+QuiltLineReading readQuiltLine(std::string_view line) {
+  if (line.ends_with("\r\n")) line.remove_suffix(2);
+  QuiltLineReading reading;
+  if (line.find_first_of("\r\n\x1A") != std::string_view::npos) {
+    reading.problems.push_back({DataFileFinding::Kind::Problem, 1, 0,
+                                "a quilt is one line: this text holds a line end or a Ctrl-Z"});
+    return reading;
+  }
+  reading.quilt = LineChecker(1, reading.problems).check(line);
+  return reading;
 }
 
 bool hasProblems(const std::vector<DataFileFinding>& findings) {

@@ -2,9 +2,12 @@
 // their own quilts: every problem with its line and its number's position.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/quilts/data_file_layout.h"
 
 namespace tesselor {
 
@@ -20,6 +23,14 @@ struct DataFileFinding {
 // Problems make the game misread or misplay the file; notes tell of what it
 // never reads. Findings come in line order.
 std::vector<DataFileFinding> checkDataFile(std::string_view content);
+
+// One quilt line, as the game reads a line of the file (a CR LF at its end is
+// allowed): the quilt when the game can play it from every mix, else the problems.
+struct QuiltLineReading {
+  std::optional<QuiltLine> quilt;
+  std::vector<DataFileFinding> problems;
+};
+QuiltLineReading readQuiltLine(std::string_view line);
 
 bool hasProblems(const std::vector<DataFileFinding>& findings);
 

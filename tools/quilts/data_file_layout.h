@@ -17,6 +17,7 @@ inline constexpr int kMaxPoints = 999;  // the points field on screen holds thre
 struct QuiltLine {
   int points = 0;
   ColourGrid colours;
+  bool operator==(const QuiltLine&) const = default;
 };
 
 // One line per quilt: whole numbers separated by single blanks, ended by CR LF.

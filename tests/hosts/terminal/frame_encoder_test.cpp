@@ -43,14 +43,16 @@ void encodeFrame(FrameEncoder& encoder, const Frame& frame, std::string& out) {
   encoder.encode(out);
 }
 
-// What the encoder's output made of the terminal, cell by cell.
-void expectShows(const e2e::VirtualTerminal& terminal, const Frame& frame, const std::string& why) {
+// What the encoder's output made of the terminal, cell by cell; a block shows
+// as `block` (the UTF-8 glyph, or the line-drawing set's character).
+void expectShows(const e2e::VirtualTerminal& terminal, const Frame& frame, const std::string& why,
+                 char32_t block = kFullBlock) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const ShownCell& want = frame[static_cast<std::size_t>(row * kColumns + column)];
       const e2e::TerminalCell got = terminal.cell(row, column);
       const std::string where = why + " at " + std::to_string(row) + "," + std::to_string(column);
-      ASSERT_EQ(got.character, want.glyph) << where;
+      ASSERT_EQ(got.character, want.glyph == kFullBlock ? block : want.glyph) << where;
       ASSERT_EQ(got.background, e2e::pcColourOfIndex(want.background)) << where;
       if (want.blank()) {
         // Some terminals brighten or blink the background of a bold or
@@ -160,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(Entries, FrameEncoderTerminals,
                            std::erase(name, '-');
                            return name;
                          });
+
+// Where the locale is not UTF-8 the encoder sends 7-bit bytes only, and the
+// block comes from the line-drawing set: xterm's has no solid block, so its
+// checker board stands in, and every other cell shows as it does in UTF-8.
+TEST(FrameEncoder, WithoutUtf8BlocksComeFromTheLineDrawingSetInSevenBitBytes) {
+  for (const char* term : {"xterm", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    const ControlStrings strings = stringsFor(term);
+    FrameEncoder encoder(strings, false);
+    encoder.restart(kRows, kColumns);
+    e2e::VirtualTerminal terminal(kRows, kColumns);
+    RandomCells cells(strings.colours(), 3);
+    Frame frame = blankFrame(0);
+    for (int step = 0; step < 60; ++step) {
+      for (int i = 0; i < 6; ++i) frame[(step * 7 + i * 11) % frame.size()] = cells.next();
+      std::string bytes;
+      encodeFrame(encoder, frame, bytes);
+      for (const char byte : bytes) ASSERT_LT(static_cast<unsigned char>(byte), 128) << step;
+      terminal.feed(bytes);
+      expectShows(terminal, frame, "frame " + std::to_string(step), e2e::kCheckerBoard);
+    }
+  }
+}
 
 using Cells = std::vector<std::pair<std::pair<int, int>, ShownCell>>;
 

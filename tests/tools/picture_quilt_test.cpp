@@ -1,0 +1,161 @@
+// Quilts from pictures: the fixture picture gives its quilt (cropped about the
+// centre, averaged in linear light, matched in OKLab, transparency as white);
+// the three decoders read what their encoders wrote; damaged and oversized
+// files are refused with a sentence.
+#include "tools/quilts/picture_quilt.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+
+#include "tests/tools/tool_support.h"
+#include "tools/contact_sheet/png_writer.h"
+#include "tools/pictures/picture_file.h"
+
+namespace tesselor::testing {
+namespace {
+
+// tests/tools/pictures/quilt_fixture.png: 40 x 30, its 5 outer columns on each
+// side red (cropped away); light blue top left; a one-pixel black and white
+// checker top right (grey in linear light, not the cyan an average of the
+// encoded values gives); transparent bottom left; yellow bottom right.
+ColourGrid fixtureQuilt() {
+  ColourGrid quilt;
+  for (int row = 1; row <= kGridSize; ++row)
+    for (int column = 1; column <= kGridSize; ++column)
+      quilt.at(row, column) = row <= 6 ? (column <= 6 ? 9 : 7) : (column <= 6 ? 15 : 14);
+  return quilt;
+}
+
+const std::string kFixture = std::string(TESSELOR_TEST_PICTURES) + "/quilt_fixture.png";
+
+TEST(PictureQuilt, MakesTheFixturesQuilt) {
+  PictureReading reading = readPictureFile(kFixture);
+  ASSERT_TRUE(reading.picture) << reading.problem;
+  EXPECT_EQ(reading.picture->width, 40);
+  EXPECT_EQ(quiltFromPicture(*reading.picture), fixtureQuilt());
+}
+
+TEST(PictureQuilt, MatchesColoursByWhatTheEyeSees) {
+  const std::vector<std::array<int, 3>> palette = {
+      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+  for (int colour = 0; colour < 16; ++colour) {
+    const auto& rgb = palette[colour];
+    EXPECT_EQ(nearestQuiltColour(rgb[0], rgb[1], rgb[2]), colour);
+  }
+  struct Case {
+    int red, green, blue, colour;
+  };
+  // Worked out apart from this code; the last four differ from the nearest by
+  // plain RGB distance (0, 6, 11 and 4), which weighs dark colours too much.
+  for (const Case& test : {Case{250, 120, 20, 12}, Case{128, 0, 200, 5}, Case{240, 240, 230, 15},
+                           Case{255, 200, 0, 14}, Case{30, 30, 40, 8}, Case{110, 60, 20, 8},
+                           Case{150, 200, 255, 7}, Case{100, 40, 10, 8}}) {
+    SCOPED_TRACE(std::to_string(test.red) + "," + std::to_string(test.green) + "," +
+                 std::to_string(test.blue));
+    EXPECT_EQ(nearestQuiltColour(test.red, test.green, test.blue), test.colour);
+  }
+}
+
+RgbaPicture flatPicture(int width, int height, std::array<std::uint8_t, 4> pixel) {
+  RgbaPicture picture{width, height, {}};
+  for (int at = 0; at < width * height; ++at)
+    picture.rgba.insert(picture.rgba.end(), pixel.begin(), pixel.end());
+  return picture;
+}
+
+TEST(PictureQuilt, TakesPicturesOfEverySize) {
+  // One pixel fills every cell; a tall strip is cropped to its middle.
+  EXPECT_EQ(quiltFromPicture(flatPicture(1, 1, {170, 0, 0, 255})).at(12, 12), 4);
+  RgbaPicture strip = flatPicture(5, 17, {0, 170, 0, 255});
+  for (int x = 0; x < 5; ++x)
+    std::copy_n("\xFF\x00\x00\xFF", 4, &strip.rgba[x * 4]);  // top row red
+  ColourGrid quilt = quiltFromPicture(strip);
+  for (int column = 1; column <= kGridSize; ++column) EXPECT_EQ(quilt.at(1, column), 2);
+  EXPECT_THROW(quiltFromPicture(RgbaPicture{0, 0, {}}), std::invalid_argument);
+  EXPECT_THROW(quiltFromPicture(RgbaPicture{4, 4, std::vector<std::uint8_t>(63)}),
+               std::invalid_argument);
+}
+
+std::string webpOf(const RgbaPicture& picture) {
+  std::uint8_t* output = nullptr;
+  std::size_t size = WebPEncodeLosslessRGBA(picture.rgba.data(), picture.width, picture.height,
+                                            picture.width * 4, &output);
+  std::string bytes(reinterpret_cast<char*>(output), size);
+  WebPFree(output);
+  return bytes;
+}
+
+std::string jpegOf(const RgbaPicture& picture) {
+  tjhandle encoder = tjInitCompress();
+  unsigned char* output = nullptr;
+  unsigned long size = 0;
+  tjCompress2(encoder, picture.rgba.data(), picture.width, 0, picture.height, TJPF_RGBA, &output,
+              &size, TJSAMP_444, 95, 0);
+  std::string bytes(reinterpret_cast<char*>(output), size);
+  tjFree(output);
+  tjDestroy(encoder);
+  return bytes;
+}
+
+TEST(PictureFile, ReadsWebpAndJpegAsThePngReads) {
+  RgbaPicture fixture = *readPictureFile(kFixture).picture;
+  PictureReading webp = decodePicture(webpOf(fixture));
+  ASSERT_TRUE(webp.picture) << webp.problem;
+  // Lossless, though it may change the colour of pixels nobody can see.
+  EXPECT_EQ(webp.picture->width, 40);
+  EXPECT_EQ(quiltFromPicture(*webp.picture), fixtureQuilt());
+  // JPEG keeps no transparency and blurs the checker: flat quarters survive it.
+  RgbaPicture quarters = flatPicture(48, 48, {0, 0, 170, 255});
+  for (int y = 24; y < 48; ++y)
+    for (int x = 0; x < 48; ++x)
+      std::copy_n("\xFF\xFF\x55\xFF", 4, &quarters.rgba[(y * 48 + x) * 4]);
+  PictureReading jpeg = decodePicture(jpegOf(quarters));
+  ASSERT_TRUE(jpeg.picture) << jpeg.problem;
+  ColourGrid quilt = quiltFromPicture(*jpeg.picture);
+  EXPECT_EQ(quilt.at(1, 1), 1);
+  EXPECT_EQ(quilt.at(12, 12), 14);
+}
+
+// A PNG of one row that claims the given size: only its header is read.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = readWholeFile(kFixture);
+  for (int byte = 0; byte < 4; ++byte) {
+    png[16 + byte] = static_cast<char>(width >> (24 - 8 * byte));
+    png[20 + byte] = static_cast<char>(height >> (24 - 8 * byte));
+  }
+  std::uint32_t crc = pngCrc(png.substr(12, 17));
+  for (int byte = 0; byte < 4; ++byte) png[29 + byte] = static_cast<char>(crc >> (24 - 8 * byte));
+  return png;
+}
+
+TEST(PictureFile, RefusesFilesThatAreNoPictureItCanUse) {
+  const std::string png = readWholeFile(kFixture);
+  struct Case {
+    std::string name, bytes, problemStart;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "the file is not a PNG, JPEG or WebP picture"},
+      {"text", "145 0 0 0\r\n", "the file is not a PNG, JPEG or WebP picture"},
+      {"PNG cut short", png.substr(0, 60), "the PNG picture is damaged ("},
+      {"PNG with a bad check", png.substr(0, 30) + "X" + png.substr(31),
+       "the PNG picture is damaged ("},
+      {"huge PNG", pngClaiming(100000, 100000), "the picture is too large"},
+      {"JPEG cut short", jpegOf(flatPicture(16, 16, {1, 2, 3, 255})).substr(0, 40),
+       "the JPEG picture is damaged ("},
+      {"WebP cut short", webpOf(flatPicture(16, 16, {1, 2, 3, 255})).substr(0, 30),
+       "the WebP picture is damaged"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    PictureReading reading = decodePicture(test.bytes);
+    EXPECT_FALSE(reading.picture);
+    EXPECT_TRUE(reading.problem.starts_with(test.problemStart)) << reading.problem;
+  }
+  EXPECT_EQ(readPictureFile("/nonexistent/picture.png").problem, "cannot open the picture");
+}
+
+}  // namespace
+}  // namespace tesselor::testing
