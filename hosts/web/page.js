@@ -174,8 +174,8 @@ function showBusy(busy) {
 // Holds the lock for as long as the game plays.
 function playHolding(storageFresh) {
   return new Promise((release) => {
-    if (storageFresh) return playGame(release);
-    TesselorPage.storage.readBack(() => playGame(release));
+    if (storageFresh) return runProgram(release);
+    TesselorPage.storage.readBack(() => runProgram(release));
   });
 }
 
@@ -183,7 +183,7 @@ function runGame(storageFresh = false) {
   const page = TesselorPage;
   if (page.nextGame) return enterFolder(page.nextGame, runGame);
   document.getElementById("again").hidden = true;
-  if (!navigator.locks) return playGame(() => {});
+  if (!navigator.locks) return runProgram(() => {});
   if (page.waitingForGame) return;
   navigator.locks.request(kGameLock, { ifAvailable: true }, (lock) => {
     if (lock) return playHolding(storageFresh);
@@ -199,7 +199,7 @@ function runGame(storageFresh = false) {
 }
 
 // Runs the program; `done` is called once it has ended.
-function playGame(done) {
+function runProgram(done) {
   const page = TesselorPage;
   page.life.leaving = false;
   page.storage.writeDataFile(page.dataFile);
