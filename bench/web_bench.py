@@ -2,9 +2,13 @@
 side by side with a minimal page (bench/web_minimal/: one frame, then a wait)
 built with the same emcc and the game's link flags.
 
-Prints each figure beside its goal; exits 1 when one is missed.
+Prints each figure beside its goal; exits 1 when one is missed. The idle cost
+is the whole browser's: every process Chromium runs (its renderer, its GPU and
+audio services, each with all its threads), read from /proc, beside a minimal
+page measured the same way in the same browser.
 """
 import gzip
+import json
 import os
 import re
 import shutil
@@ -15,8 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-from browsers import start_browser  # noqa: E402
-from web_page import WEB_DIR, HttpServer, Page  # noqa: E402
+os.environ["TESSELOR_BROWSER"] = "chromium"
+from web_page import WEB_DIR, HttpServer, Page, start_browser  # noqa: E402
 
 MINIMAL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_minimal")
 # The game's link flags (hosts/web/CMakeLists.txt), for the minimal page.
@@ -31,6 +35,11 @@ STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "stu
 LOADS = 7
 IDLE_SECONDS = 10
 MIB = 1024 * 1024
+TICKS = os.sysconf("SC_CLK_TCK")
+
+# A page that draws one canvas and then does nothing: the floor of the idle figure.
+MINIMAL_PAGE = b"""<!doctype html><title>minimal</title><canvas width=640 height=400></canvas>
+<script>document.querySelector("canvas").getContext("2d").fillRect(0, 0, 640, 400);</script>"""
 
 
 def kept_files():
@@ -83,6 +92,45 @@ def metrics(driver):
     return {m["name"]: m["value"] for m in values}
 
 
+def descendants(root):
+    """root and every process under it, from /proc."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def browser_cpu_seconds(driver):
+    """CPU time so far of every process of the browser (all their threads)."""
+    total = 0
+    for pid in descendants(driver.service.process.pid):
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            pass  # ended meanwhile
+    return total / TICKS
+
+
+def whole_browser_idle(driver):
+    time.sleep(1)  # the last tone ends, the audio context goes to sleep
+    before = browser_cpu_seconds(driver)
+    time.sleep(IDLE_SECONDS)
+    return (browser_cpu_seconds(driver) - before) / IDLE_SECONDS
+
+
 def idle_cpu_and_memory(page):
     page.forget_storage()
     page.open()
@@ -95,14 +143,27 @@ def idle_cpu_and_memory(page):
     before = metrics(page.driver)
     time.sleep(IDLE_SECONDS)
     after = metrics(page.driver)
-    cpu = (after["TaskDuration"] - before["TaskDuration"]) / IDLE_SECONDS
+    renderer = (after["TaskDuration"] - before["TaskDuration"]) / IDLE_SECONDS
     wasm = page.script("return Module.HEAPU8.length")
-    return cpu, after["JSHeapUsedSize"], wasm
+    return renderer, whole_browser_idle(page.driver), after["JSHeapUsedSize"], wasm
+
+
+def minimal_page_idle(server):
+    """The minimal page in a browser of its own, started as the game's is."""
+    driver = start_browser()
+    try:
+        driver.get(server.url + "_/minimal")
+        time.sleep(3)  # a browser just started settles first
+        return whole_browser_idle(driver)
+    finally:
+        driver.quit()
 
 
 def main():
     minimal_dir = tempfile.mkdtemp()
     server = HttpServer()
+    server.extra_pages = {"/_/minimal": MINIMAL_PAGE}
+    floor = minimal_page_idle(server)
     minimal_server = HttpServer(minimal_dir)
     driver = start_browser()
     page = Page(driver, server)
@@ -110,7 +171,7 @@ def main():
         size = transfer_size(WEB_DIR, kept_files())
         minimal_size = transfer_size(minimal_dir, build_minimal(minimal_dir))
         first, minimal_first = first_frame_ms(page, minimal_server.url)
-        cpu, heap, wasm = idle_cpu_and_memory(page)
+        cpu, browser, heap, wasm = idle_cpu_and_memory(page)
         studio_fetched = studio_files_fetched(page)
         # A page built before the studio (to compare with) has none of its files.
         studio_built = os.path.exists(os.path.join(WEB_DIR, "studio.wasm"))
@@ -127,6 +188,10 @@ def main():
          "%.0f ms" % first, "<= 1.5 x", first <= 1.5 * minimal_first),
         ("Web: renderer CPU waiting at the play screen (%d s)" % IDLE_SECONDS,
          "%.3f %% of a core" % (cpu * 100), "< 0.5 %", cpu < 0.005),
+        ("Web: whole browser waiting at the play screen (%d s)" % IDLE_SECONDS,
+         "%.2f %% of a core" % (browser * 100), "<= 1 %", browser <= 0.01),
+        ("Web: the same beside a minimal page (%.2f %%)" % (floor * 100),
+         "%+.2f points" % ((browser - floor) * 100), "<= +0.5", browser - floor <= 0.005),
         ("Web: memory (JS heap %.1f MiB + WASM %.1f MiB)" % (heap / MIB, wasm / MIB),
          "%.1f MiB" % ((heap + wasm) / MIB), "< 32 MiB", heap + wasm < 32 * MIB),
         ("Web: studio files the game alone fetches", "%d" % len(studio_fetched), "0",
@@ -137,7 +202,7 @@ def main():
                      "%.1f KB" % (studio_size / 1024), "< 150 KB", studio_size < 150 * 1024))
     missed = 0
     for name, value, goal, met in rows:
-        print("%-62s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
+        print("%-64s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
         missed += not met
     return 1 if missed else 0
 

@@ -267,6 +267,14 @@ class StudioLinkTest(StudioTest):
             fresh.refresh()
             other.wait_until(lambda: other.script(STUDIO_OPEN_JS), what="the studio to open again")
             self.assertEqual(other.script("return TesselorStudioView.view.shelf.quilts.length"), 2)
+            # A second link pasted into the same tab changes only the fragment.
+            self.set_field("name", "Second")
+            self.element("share").click()
+            second = self.element("share-link").get_attribute("value")
+            other.script("location.hash = arguments[0]", second[second.index("#"):])
+            other.wait_until(lambda: self.element("link-text", fresh).text ==
+                             "A quilt shared with you: Second", what="the second link")
+            self.assertEqual(self.cells(other), quilt)
         finally:
             fresh.quit()
 

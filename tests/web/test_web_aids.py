@@ -127,7 +127,8 @@ return arguments[0].map(([row, column]) => {
             self.assertIn(colour, colours, (row, column))
             self.assertIn(marks[colour][1], colours, (row, column))
             shown.add(colour)
-        self.assertGreaterEqual(len(shown), 5)
+        _, target = first_quilt()
+        self.assertLessEqual({colour for row in target for colour in row}, shown)
         self.page.open()
         self.assertEqual(self.page.script("return TesselorPage.screen.marks"), True)
         self.assertEqual(self.page.script(
@@ -140,9 +141,8 @@ return arguments[0].map(([row, column]) => {
             "return document.getElementById('records-panel').textContent"),
             "TESSELOR records\nNo quilt finished yet.\n")
         moves = self.solver_moves()
-        # The page holds 16 keys typed ahead, as the PC's keyboard does.
-        for start in range(0, len(moves), 16):
-            self.page.move(moves[start:start + 16])
+        for start in range(0, len(moves), 20):
+            self.page.move(moves[start:start + 20])
         self.page.wait_for_text(3, "MATCH!")
         text = self.page.wait_until(lambda: "Series" in self.page.script(
             "return document.getElementById('records-panel').textContent") and self.page.script(

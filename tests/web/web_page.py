@@ -218,6 +218,7 @@ class HttpServer:
     def __init__(self, directory=WEB_DIR, handler=None):
         self.directory = directory
         self.injections = {}
+        self.extra_pages = {}  # path: HTML, pages of the origin beside the game's
         self.offline = False
         handler = functools.partial(handler or PageHandler, directory=directory, site=self)
         self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
@@ -257,6 +258,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         path = self.path.split("?")[0]
         if path == "/_/blank":
             return self.send_page(b"<!doctype html><title>blank</title>")
+        if path in self.site.extra_pages:
+            return self.send_page(self.site.extra_pages[path])
         scripts = []
         if path.startswith("/_/"):
             name, _, rest = path[3:].partition("/")
@@ -300,9 +303,15 @@ class Page:
         return self.server.url_with(self.injected)
 
     def forget_storage(self):
-        """A first visit: no saved game, no cached page."""
+        """A first visit: no saved game, no cached page. A game still running in
+        the browser is ended first and its save waited for, so that no save of
+        it can land after the storage is cleared."""
+        try:
+            self.script(END_GAME_JS)
+            self.wait_until(lambda: not self.script(END_GAME_JS), what="the game to end")
+        except Exception:
+            pass  # no game page shown
         self.driver.get("about:blank")
-        time.sleep(0.3)  # the page left behind saves its quilt as it goes
         self.driver.clear_site_data(self.server.origin)
 
     def open(self):
@@ -397,6 +406,13 @@ class Page:
         """Arrow keys by letter: U, D, L, R."""
         self.press(*[ARROWS[letter] for letter in letters])
 
+
+# Asks a running game to save and end (as a hidden page does); true while it runs.
+END_GAME_JS = """
+if (typeof TesselorPage !== 'object' || !TesselorPage.running) return false;
+TesselorPage.life.leave();
+return true;
+"""
 
 # Counts the keydown events the page has been given (from the first count on).
 KEYS_SEEN_JS = """
