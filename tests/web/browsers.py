@@ -11,6 +11,9 @@ Selenium's interface, plus what each engine does its own way:
 - reload_page(): the player's reload, through the service worker;
 - quit().
 
+All three start as root too (CI runs as root): Chromium then needs --no-sandbox;
+headless Firefox and WebKitGTK under Xvfb need nothing more.
+
 A test that needs what only some engines offer is marked with only_in(), one
 that uses no browser with without_browser(); a call to Chromium's DevTools
 elsewhere skips the test and says why.
@@ -123,7 +126,6 @@ class WebKitDriver(DevToolsElsewhere, webdriver.WebKitGTK):
             raise AssertionError("clearing the site's data failed: %s" % result)
         self.get("about:blank")
 
-
     def without_script_timeout(self):
         """WebKitWebDriver times a script with the page's own setTimeout, which
         the tests count as the page's work: scripts run without a time limit."""
@@ -177,8 +179,7 @@ def start_firefox(width, height, phone, sound_device):
         engine = "firefox"
 
         def reload_page(self):
-            # Marionette's own refresh passes by the service worker.
-            self.execute_script("location.reload()")
+            self.refresh()
 
         def clear_site_data(self, origin):
             self.in_chrome("""return new Promise((done) => Services.clearData.deleteData(

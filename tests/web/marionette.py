@@ -16,6 +16,7 @@ import time
 
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.remote.command import Command
+from selenium.webdriver.remote.webelement import WebElement
 
 FIREFOX = "/usr/bin/firefox-esr"
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
@@ -23,6 +24,22 @@ IN_PAGE_SCOPE_JS = """
 const script = window.eval("(function () {" + arguments[0] + "\\n})");
 return script.apply(null, arguments[1]);
 """
+
+# Selenium's element commands and Marionette's names for them.
+ELEMENT_COMMANDS = {
+    Command.CLICK_ELEMENT: "WebDriver:ElementClick",
+    Command.CLEAR_ELEMENT: "WebDriver:ElementClear",
+    Command.SEND_KEYS_TO_ELEMENT: "WebDriver:ElementSendKeys",
+    Command.GET_ELEMENT_TEXT: "WebDriver:GetElementText",
+    Command.GET_ELEMENT_TAG_NAME: "WebDriver:GetElementTagName",
+    Command.GET_ELEMENT_PROPERTY: "WebDriver:GetElementProperty",
+    Command.GET_ELEMENT_ATTRIBUTE: "WebDriver:GetElementAttribute",
+    Command.GET_ELEMENT_RECT: "WebDriver:GetElementRect",
+    Command.IS_ELEMENT_ENABLED: "WebDriver:IsElementEnabled",
+    Command.IS_ELEMENT_SELECTED: "WebDriver:IsElementSelected",
+    Command.FIND_CHILD_ELEMENT: "WebDriver:FindElement",
+    Command.FIND_CHILD_ELEMENTS: "WebDriver:FindElements",
+}
 
 # A quiet browser that starts nothing of its own and lets the page play sound.
 PREFERENCES = {
@@ -44,16 +61,8 @@ PREFERENCES = {
 }
 
 
-class Element:
-    def __init__(self, driver, reference):
-        self.driver = driver
-        self.reference = reference
-
-    def send_keys(self, text):
-        self.driver.command("WebDriver:ElementSendKeys", {"id": self.reference, "text": text})
-
-    def click(self):
-        self.driver.command("WebDriver:ElementClick", {"id": self.reference})
+class Element(WebElement):
+    """Selenium's element, its commands sent through Marionette (execute())."""
 
 
 class SwitchTo:
@@ -70,6 +79,8 @@ class SwitchTo:
 
 class MarionetteDriver:
     """One headless Firefox with a profile of its own, removed at quit()."""
+
+    _is_remote = False  # files to send go by path, as to a local browser
 
     def __init__(self, width, height, sound_device=True, log_path=os.devnull):
         self.profile = tempfile.mkdtemp(prefix="tesselor-firefox-")
@@ -144,7 +155,7 @@ class MarionetteDriver:
         drivers do: Marionette's scripts run beside the page, where the page's
         top-level const and let names are not seen."""
         result = self.command("WebDriver:ExecuteScript", {
-            "script": IN_PAGE_SCOPE_JS, "args": [source, [self.wire(a) for a in args]]})
+            "script": IN_PAGE_SCOPE_JS, "args": [source, self.wire(list(args))]})
         return self.unwire(result.get("value"))
 
     def execute_privileged(self, source):
@@ -152,16 +163,32 @@ class MarionetteDriver:
         return self.unwire(result.get("value"))
 
     def execute(self, command, parameters=None):
-        """What Selenium's ActionChains sends: the input actions."""
-        names = {Command.W3C_ACTIONS: "WebDriver:PerformActions",
-                 Command.W3C_CLEAR_ACTIONS: "WebDriver:ReleaseActions"}
-        if command not in names:
+        """What Selenium's ActionChains and elements send: input actions and
+        element commands."""
+        parameters = dict(parameters or {})
+        if command == Command.W3C_ACTIONS:
+            return {"value": self.command("WebDriver:PerformActions", self.wire(parameters))}
+        if command == Command.W3C_CLEAR_ACTIONS:
+            return {"value": self.command("WebDriver:ReleaseActions")}
+        if command == Command.W3C_EXECUTE_SCRIPT:
+            return {"value": self.execute_script(parameters["script"], *parameters["args"])}
+        if command not in ELEMENT_COMMANDS:
             raise WebDriverException("not offered for Firefox: " + command)
-        return {"value": self.command(names[command], parameters)}
+        if command in (Command.FIND_CHILD_ELEMENT, Command.FIND_CHILD_ELEMENTS):
+            parameters["element"] = parameters.pop("id")
+        result = self.command(ELEMENT_COMMANDS[command], parameters)
+        return {"value": self.unwire(result.get("value") if isinstance(result, dict) else result)}
 
     def find_element(self, by, value):
         found = self.command("WebDriver:FindElement", {"using": by, "value": value})
-        return Element(self, found["value"][ELEMENT_KEY])
+        return self.unwire(found["value"])
+
+    def find_elements(self, by, value):
+        return self.unwire(self.command("WebDriver:FindElements", {"using": by, "value": value}))
+
+    def refresh(self):
+        """The player's reload (Marionette's own refresh passes by the service worker)."""
+        self.execute_script("location.reload()")
 
     def set_window_size(self, width, height):
         self.command("WebDriver:SetWindowRect", {"width": width, "height": height})
@@ -201,7 +228,13 @@ class MarionetteDriver:
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def wire(self, value):
-        return {ELEMENT_KEY: value.reference} if isinstance(value, Element) else value
+        if isinstance(value, WebElement):
+            return {ELEMENT_KEY: value.id}
+        if isinstance(value, list):
+            return [self.wire(v) for v in value]
+        if isinstance(value, dict):
+            return {k: self.wire(v) for k, v in value.items()}
+        return value
 
     def unwire(self, value):
         if isinstance(value, list):
