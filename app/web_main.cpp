@@ -1,7 +1,7 @@
 // The program in the browser: the same game flow on the web host's console
-// (canvas, page keys, WebAudio, browser timers, files kept in the browser's
-// storage). The page calls tesselor_run for every game, so "Play again" starts
-// a fresh program with a fresh console.
+// (canvas, page keys, WebAudio, browser timers, the game folder the page chose).
+// The page calls tesselor_run for every game, so "Play again" starts a fresh
+// program with a fresh console.
 #include <emscripten.h>
 
 #include "console/console.h"
@@ -18,7 +18,22 @@
 #include "hosts/web/browser_file_host.h"
 #include "hosts/web/browser_keys.h"
 #include "hosts/web/canvas_presenter.h"
+#include "hosts/web/page_folder_store.h"
+#include "hosts/web/page_life.h"
 #include "hosts/web/web_audio_sink.h"
+
+namespace {
+
+// Added to the exit status when the game ended on its data-file screen, so the
+// page offers the shipped quilts next rather than the same file again.
+constexpr int kQuiltDataRefused = 256;
+constexpr std::string_view kBrowserCredit = "A quilt puzzle for the browser";
+
+bool endedOnDataFile(const tesselor::GameFlow& flow, int status) {
+  return status == tesselor::kExitDataFileMissing && !flow.leftWithoutQuitKey() && !flow.lastSave();
+}
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
   using namespace tesselor;
@@ -31,9 +46,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
   web::BrowserKeys keys(presenter);
   Keyboard keyboard(keys);
   RandomSource random;
-  web::BrowserFileHost fileHost;
+  web::PageFolderStore folder;
+  web::BrowserFileHost fileHost(folder);
   FileChannels files(fileHost);
-  Console console{screen, keyboard, speaker, pauses, random, files, secondsSinceMidnight};
+  Console console{screen,        keyboard, speaker, pauses, random, files, secondsSinceMidnight,
+                  kBrowserCredit};
   GameFlow flow(console);
   // The page's aids: its Hints toggle, and its records panel kept up to date.
   flow.aids().askHintsOf([] { return tesselor_hints_on() != 0; });
@@ -42,7 +59,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
   };
   flow.aids().watchRecords(showRecords);
   showRecords(readRecords(files, kProgressOutput).records);
+  web::setKeeper([&flow] { return flow.keepWithoutLeaving(); });
   const int status = flow.run();
+  web::setKeeper(nullptr);
   presenter.presentLast();
-  return status;
+  return endedOnDataFile(flow, status) ? status + kQuiltDataRefused : status;
 }

@@ -1,4 +1,6 @@
-"""Benchmarks of the web page (build/web/) in headless Chromium on a loopback server.
+"""Benchmarks of the web page (build/web/) in headless Chromium on a loopback server,
+side by side with a minimal page (bench/web_minimal/: one frame, then a wait)
+built with the same emcc and the game's link flags.
 
 Prints each figure beside its goal; exits 1 when one is missed. The idle cost
 is the whole browser's: every process Chromium runs (its renderer, its GPU and
@@ -9,18 +11,28 @@ import gzip
 import json
 import os
 import re
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
 os.environ["TESSELOR_BROWSER"] = "chromium"
 from web_page import WEB_DIR, HttpServer, Page, start_browser  # noqa: E402
 
+MINIMAL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_minimal")
+# The game's link flags (hosts/web/CMakeLists.txt), for the minimal page.
+MINIMAL_FLAGS = ["-Oz", "-fexceptions", "--no-entry", "-sASYNCIFY",
+                 "-sASYNCIFY_IMPORTS=[minimal_wait]", "-sEXPORTED_FUNCTIONS=[_minimal_run]",
+                 "-sEXPORTED_RUNTIME_METHODS=[ccall]", "-sINITIAL_MEMORY=4194304",
+                 "-sALLOW_MEMORY_GROWTH", "-sTOTAL_STACK=262144", "-sASYNCIFY_STACK_SIZE=65536",
+                 "-sENVIRONMENT=web", "-sFILESYSTEM=0"]
 # The quilt studio's files, fetched only when the player opens it.
 STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "studio_files.js",
                 "studio_picture.js", "studio_view.js"]
-LOADS = 5
+LOADS = 7
 IDLE_SECONDS = 10
 MIB = 1024 * 1024
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -31,27 +43,39 @@ MINIMAL_PAGE = b"""<!doctype html><title>minimal</title><canvas width=640 height
 
 
 def kept_files():
-    """Every file the service worker keeps, as its list names them ("." is the page again)."""
+    """Every file the page's service worker keeps, and the worker itself."""
     with open(os.path.join(WEB_DIR, "sw.js")) as f:
-        listed = re.search(r"const kFiles = (\[[^\]]*\]);", f.read()).group(1)
-    return ["index.html" if name == "." else name for name in json.loads(listed)]
+        return re.findall(r'"([^"]+)": "[0-9a-f]{64}"', f.read()) + ["sw.js"]
 
 
-def transfer_size(names=None):
+def transfer_size(folder, names):
     total = 0
-    for name in names or kept_files():
-        with open(os.path.join(WEB_DIR, name), "rb") as f:
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
             total += len(gzip.compress(f.read(), 9))
     return total
 
 
-def first_frame_ms(page):
-    times = []
+def build_minimal(folder):
+    environment = dict(os.environ, NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs")
+    subprocess.run(["em++", os.path.join(MINIMAL_DIR, "minimal.cpp"), "--js-library",
+                    os.path.join(MINIMAL_DIR, "library_minimal.js"), *MINIMAL_FLAGS,
+                    "-o", os.path.join(folder, "minimal.js")],
+                   check=True, env=environment, capture_output=True)
+    shutil.copy(os.path.join(MINIMAL_DIR, "index.html"), folder)
+    return ["index.html", "minimal.js", "minimal.wasm"]
+
+
+def first_frame_ms(page, minimal_url):
+    """Navigation to the first frame, the game's and the minimal page's, in turns."""
+    game, minimal = [], []
     for _ in range(LOADS):
         page.forget_storage()
         page.open()
-        times.append(page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt")))
-    return statistics.median(times)
+        game.append(page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt")))
+        page.driver.get(minimal_url)
+        minimal.append(page.wait_until(lambda: page.script("return window.firstFrameAt")))
+    return statistics.median(game), statistics.median(minimal)
 
 
 def studio_files_fetched(page):
@@ -136,27 +160,32 @@ def minimal_page_idle(server):
 
 
 def main():
+    minimal_dir = tempfile.mkdtemp()
     server = HttpServer()
     server.extra_pages = {"/_/minimal": MINIMAL_PAGE}
     floor = minimal_page_idle(server)
+    minimal_server = HttpServer(minimal_dir)
     driver = start_browser()
     page = Page(driver, server)
     try:
-        size = transfer_size()
-        first = first_frame_ms(page)
+        size = transfer_size(WEB_DIR, kept_files())
+        minimal_size = transfer_size(minimal_dir, build_minimal(minimal_dir))
+        first, minimal_first = first_frame_ms(page, minimal_server.url)
         cpu, browser, heap, wasm = idle_cpu_and_memory(page)
         studio_fetched = studio_files_fetched(page)
         # A page built before the studio (to compare with) has none of its files.
         studio_built = os.path.exists(os.path.join(WEB_DIR, "studio.wasm"))
-        studio_size = transfer_size(STUDIO_FILES) if studio_built else 0
+        studio_size = transfer_size(WEB_DIR, STUDIO_FILES) if studio_built else 0
     finally:
         driver.quit()
         server.close()
+        minimal_server.close()
+        shutil.rmtree(minimal_dir)
     rows = [
-        ("Web: transfer size (gzip, every file the service worker keeps)",
-         "%.1f KB" % (size / 1024), "< 300 KB", size < 300 * 1024),
-        ("Web: navigation to the first title frame (median of %d)" % LOADS, "%.0f ms" % first,
-         "< 300 ms", first < 300),
+        ("Web: transfer, gzip of every kept file (minimal page %.1f KB)" % (minimal_size / 1024),
+         "%.1f KB" % (size / 1024), "<= 60 KB", size <= 60 * 1024),
+        ("Web: navigation to the first frame (minimal page %.0f ms)" % minimal_first,
+         "%.0f ms" % first, "<= 1.5 x", first <= 1.5 * minimal_first),
         ("Web: renderer CPU waiting at the play screen (%d s)" % IDLE_SECONDS,
          "%.3f %% of a core" % (cpu * 100), "< 0.5 %", cpu < 0.005),
         ("Web: whole browser waiting at the play screen (%d s)" % IDLE_SECONDS,

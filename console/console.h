@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "console/file_channels.h"
 #include "console/keyboard.h"
@@ -20,6 +21,9 @@ struct Console {
   RandomSource& random;
   FileChannels& files;
   std::function<float()> clock;  // seconds since midnight
+  // The title's credit line, which names the host the game plays on; empty: the
+  // terminal's.
+  std::string_view credit{};
 };
 
 }  // namespace tesselor

@@ -104,10 +104,7 @@ std::string setAsideName(int number) {
 }
 
 void setAside(FileChannels& files) {
-  for (int number = 1; number <= kMostSetAside; ++number) {
-    if (files.moveAsideIfFree(kRecordsName, setAsideName(number))) return;
-  }
-  raiseFailure(kPathFileAccessError);
+  files.moveAsideToFirstFree(kRecordsName, kMostSetAside, setAsideName);
 }
 
 void closeQuietly(FileChannels& files, int channel) {

@@ -60,6 +60,12 @@ class GameFlow {
   bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
   // The last save this run made, whether on a quit key or on the way out.
   const std::optional<SaveOutcome>& lastSave() const { return lastSave_; }
+  // Saves what leaving now would keep, while the game goes on where it is (a web
+  // page that is hidden may never be shown again): the quilt in play as it
+  // stands, or a new quilt mixed, as its play would start. False when keeping it
+  // takes the game on to another quilt (a quilt done, the congratulations), which
+  // only leaving does. A save that fails is left for the way out to report.
+  bool keepWithoutLeaving();
 
  private:
   Step runStep(Step step);
@@ -84,6 +90,7 @@ class GameFlow {
   std::optional<RuntimeFailure> keepFirstQuilt();
   std::optional<RuntimeFailure> keepNewQuilt();
   std::optional<RuntimeFailure> saveQuiltInPlay();
+  void saveWhileGoingOn(const GameState& state);
 
   // The failure mechanism: one route in force, and a flag while it runs.
   void installRoute(FailureRoute route) { route_ = route; }
@@ -104,6 +111,7 @@ class GameFlow {
   FailureRoute route_ = FailureRoute::None;
   bool routeRunning_ = false;
   bool keepOldSave_ = false;  // a save was there at start but could not be taken
+  KeepOnLeaving stretch_ = KeepOnLeaving::Nothing;  // what the stretch in hand keeps
   int exitStatus_ = kExitNormal;
   bool leftWithoutQuitKey_ = false;
   std::optional<SaveOutcome> lastSave_;

@@ -31,6 +31,12 @@ constexpr PatchPosition kNewOpenPatch{11, 1};
 template <typename Stretch>
 auto GameFlow::unlessLeaving(KeepOnLeaving keep, Stretch stretch) {
   using Result = std::optional<decltype(stretch())>;
+  // What the stretch keeps is known while it runs, for a keep made meanwhile.
+  stretch_ = keep;
+  struct EndOfStretch {
+    KeepOnLeaving& kept;
+    ~EndOfStretch() { kept = KeepOnLeaving::Nothing; }
+  } endOfStretch{stretch_};
   std::optional<HostInterrupt> left;
   try {
     return Result(stretch());

@@ -59,7 +59,7 @@ constexpr std::array<DiagonalTile, 6> kDiagonal{{
 }};
 
 constexpr TextAt kVersion{19, 18, "V1.0"};
-constexpr TextAt kCredit{21, 5, "A quilt puzzle for the terminal"};
+constexpr TextAt kCredit{21, 5, "A quilt puzzle for the terminal"};  // or the host's own
 
 void printAt(TextScreen& screen, const TextAt& at, bool lineEnd) {
   screen.locate(at.row, at.column);
@@ -96,11 +96,12 @@ void drawName(Console& console) {
   }
 }
 
-void drawVersionAndCredit(TextScreen& screen) {
+void drawVersionAndCredit(TextScreen& screen, std::string_view hostCredit) {
   screen.setColours(kWhite, kLightGrey);
   printAt(screen, kVersion, true);
   screen.setColours(kLightGrey, kBlack);
-  printAt(screen, kCredit, false);
+  const TextAt credit{kCredit.row, kCredit.column, hostCredit.empty() ? kCredit.text : hostCredit};
+  printAt(screen, credit, false);
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ void runTitleSequence(Console& console) {
   drawHollowFrame(screen, kFrameTop, kFrameLeft, kFrameSide);
   drawRandomBlocks(console);
   drawName(console);
-  drawVersionAndCredit(screen);
+  drawVersionAndCredit(screen, console.credit);
   console.keyboard.nextKey();
   screen.setColours(kLightGrey, kBlack);
   screen.clearScreen();

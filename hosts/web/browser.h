@@ -12,13 +12,21 @@ void tesselor_set_columns(int columns);
 void tesselor_draw_cells(const std::uint32_t* cells, int count);
 
 // Keys, as codes: an ordinary key is its character code, an extended key 256 + scan code.
-int tesselor_take_key();   // the oldest waiting key, or -1
-void tesselor_wait_key();  // suspends until a key is waiting or the page is leaving
+int tesselor_take_key();  // the oldest waiting key, or -1
+// Suspends until a key is waiting, the page is leaving, or it asks for a keep.
+void tesselor_wait_key();
 
-// Timers. Suspends for the time given, or until the page is leaving.
-void tesselor_sleep(double milliseconds);
-// Whether the page is being hidden or closed: the game must save and end.
+// Timers. Suspends for the time given, or until the page is leaving or asks for a
+// keep: 1 when it ended early for a keep, 0 otherwise.
+int tesselor_sleep(double milliseconds);
+// Whether the page is being closed (or the game taken over by another tab): the
+// game must save and end.
 int tesselor_leaving();
+// Whether the page has asked, since the last call, for the game to keep what
+// leaving would keep while it goes on (the page is hidden).
+int tesselor_take_keep_request();
+// The game can keep that only by leaving: from now on the page is leaving.
+void tesselor_leave();
 
 // Sound: a square wave appended after what is still scheduled (frequency 0: a rest).
 void tesselor_play_tone(int frequency, double seconds);
@@ -29,6 +37,20 @@ void tesselor_stop_tones();
 int tesselor_hints_on();
 void tesselor_show_records(const char* text);
 
-// Storage: suspends until the browser's storage has taken every file change; 0 or an errno.
-int tesselor_persist_files();
+// The game folder the page chose, kept in the browser's storage. Names are
+// NUL-terminated. A store is complete when it returns: 0, or one of the page's
+// refusals below, and the file as it was.
+enum PageRefusal {
+  kPageNoSuchFile = 1,
+  kPageStorageFull = 2,
+  kPageNotAllowed = 3,
+  kPageFailed = 4
+};
+double tesselor_file_size(const char* name);  // -1: no such file
+// Bytes read, or minus a refusal.
+int tesselor_file_read(const char* name, double offset, char* buffer, int size);
+int tesselor_file_store(const char* name, const char* bytes, int size);
+int tesselor_file_remove(const char* name);
+// The folder's names, each ended by a NUL, into the buffer; the length they need.
+int tesselor_file_names(char* buffer, int capacity);
 }

@@ -4,14 +4,27 @@
 #include <emscripten.h>
 
 #include "hosts/web/browser.h"
-#include "hosts/web/browser_keys.h"
+#include "hosts/web/page_life.h"
 
 namespace tesselor::web {
 
+namespace {
+
+// A sleep the page ends early for a keep goes on to its end afterwards.
+void sleepFor(double milliseconds) {
+  const double end = emscripten_get_now() + milliseconds;
+  afterWait();
+  while (milliseconds > 0 && tesselor_sleep(milliseconds) != 0) {
+    afterWait();
+    milliseconds = end - emscripten_get_now();
+  }
+  afterWait();
+}
+
+}  // namespace
+
 void browserSleep(std::chrono::milliseconds duration) {
-  checkLeaving();
-  tesselor_sleep(static_cast<double>(duration.count()));
-  checkLeaving();
+  sleepFor(static_cast<double>(duration.count()));
 }
 
 double BrowserClock::now() {
@@ -19,10 +32,7 @@ double BrowserClock::now() {
 }
 
 void BrowserClock::sleepUntil(double t) {
-  checkLeaving();
-  const double milliseconds = (t - now()) * 1000.0;
-  if (milliseconds > 0) tesselor_sleep(milliseconds);
-  checkLeaving();
+  sleepFor((t - now()) * 1000.0);
 }
 
 }  // namespace tesselor::web

@@ -2,6 +2,7 @@
 #include "hosts/web/browser_keys.h"
 
 #include "hosts/web/browser.h"
+#include "hosts/web/page_life.h"
 
 namespace tesselor::web {
 
@@ -17,18 +18,17 @@ std::optional<std::string> keyTextFromCode(int code) {
   return std::string(1, static_cast<char>(code));
 }
 
-void checkLeaving() {
-  if (tesselor_leaving()) throw HostInterrupt{};
-}
-
+// A wait the page ends for a keep, with no key, waits on.
 std::optional<std::string> BrowserKeys::readKey(bool wait) {
-  checkLeaving();
+  afterWait();
   if (auto key = keyTextFromCode(tesselor_take_key())) return key;
   if (!wait) return std::nullopt;
   presenter_.present();
-  tesselor_wait_key();
-  checkLeaving();
-  return keyTextFromCode(tesselor_take_key());
+  for (;;) {
+    tesselor_wait_key();
+    afterWait();
+    if (auto key = keyTextFromCode(tesselor_take_key())) return key;
+  }
 }
 
 }  // namespace tesselor::web

@@ -1,7 +1,7 @@
 // BrowserKeys: the player's keys from the page. The page queues keydown events
 // (and touch gestures) as key codes in the order they came; a wait for a key
-// suspends the program until one is queued. When the page is being hidden or
-// closed the wait ends with HostInterrupt, as a hang-up does in the terminal.
+// suspends the program until one is queued. When the page is being closed the
+// wait ends with HostInterrupt, as a hang-up does in the terminal (page_life.h).
 #pragma once
 
 #include <optional>
@@ -15,9 +15,6 @@ namespace tesselor::web {
 
 // A key code from the page (a character code, or 256 + a scan code) as key text.
 std::optional<std::string> keyTextFromCode(int code);
-
-// Throws HostInterrupt when the page is leaving.
-void checkLeaving();
 
 class BrowserKeys : public KeySource {
  public:

@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
   },
   tesselor_wait_key: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      TesselorPage.keys.whenKey(wakeUp);
+      TesselorPage.life.waitKey(wakeUp);
     });
   },
   tesselor_sleep: function (milliseconds) {
@@ -23,6 +23,12 @@ mergeInto(LibraryManager.library, {
   },
   tesselor_leaving: function () {
     return TesselorPage.life.leaving ? 1 : 0;
+  },
+  tesselor_take_keep_request: function () {
+    return TesselorPage.life.takeKeepRequest() ? 1 : 0;
+  },
+  tesselor_leave: function () {
+    TesselorPage.life.leave();
   },
   tesselor_play_tone: function (frequency, seconds) {
     TesselorPage.audio.play(frequency, seconds);
@@ -36,9 +42,28 @@ mergeInto(LibraryManager.library, {
   tesselor_show_records: function (text) {
     if (TesselorPage.aids) TesselorPage.aids.showRecords(UTF8ToString(text));
   },
-  tesselor_persist_files: function () {
-    return Asyncify.handleSleep(function (wakeUp) {
-      TesselorPage.storage.persist(wakeUp);
-    });
+  tesselor_file_size: function (name) {
+    return TesselorPage.folder.size(UTF8ToString(name));
+  },
+  tesselor_file_read: function (name, offset, buffer, size) {
+    return TesselorPage.folder.read(UTF8ToString(name), offset, HEAPU8.subarray(buffer, buffer + size));
+  },
+  tesselor_file_store: function (name, bytes, size) {
+    return TesselorPage.folder.store(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+  tesselor_file_remove: function (name) {
+    return TesselorPage.folder.remove(UTF8ToString(name));
+  },
+  tesselor_file_names: function (buffer, capacity) {
+    const names = TesselorPage.folder.names();
+    let length = 0;
+    for (const name of names) length += name.length + 1;
+    if (length > capacity) return length;
+    let at = buffer;
+    for (const name of names) {
+      for (let i = 0; i < name.length; i++) HEAPU8[at++] = name.charCodeAt(i) & 0xff;
+      HEAPU8[at++] = 0;
+    }
+    return length;
   },
 });

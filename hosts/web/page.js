@@ -1,115 +1,75 @@
-// The page around the program: it makes the screen, keys, sound and storage
-// objects the program's imports use (TesselorPage), keeps the game's folder in
-// the browser's storage, runs the program, offers "Play again" when it ends,
-// and makes the game save and end when the page is hidden or closed.
+// The page around the program: it makes the screen, keys, sound and folder
+// objects the program's imports use (TesselorPage), chooses the game folder and
+// its quilt data, plays one game at a time in one tab at a time, offers a new
+// game when one ends, keeps the game while the page is hidden, and makes it save
+// and end when the page closes.
+//
+// Other parts of the page start games through one call:
+//   playGame({ folder: "<name>", quilts: "<TESLR.DAT text or bytes>" or null, fresh })
+// plays in the game folder of that name (its own save, beside the others) with
+// that quilt data (null: the shipped quilts), ending the game in play first,
+// saved as a hang-up saves it; `fresh` drops the folder's save first, so the
+// quilts start at quilt 1.
 "use strict";
 
-const kFolder = "/tesselor";
-const kDataName = "TESLR.DAT";
-const kSaveName = "TESLR.PPT";
+const kShippedFolder = "shipped";
+const kGamesKey = "tesselor:games"; // the player's own quilt files: [{folder, name}]
+const kQuiltsPrefix = "tesselor:quilts/"; // the quilt data of each own file's folder
+const kChosenKey = "tesselor:chosen"; // the folder played last
+const kQuiltDataRefused = 256;
+const kSaveName = "TESLR.PPT"; // added to the program's status: the data file screen was shown
 
-// The game's folder, kept in IndexedDB. persist() stores the folder's files in
-// one transaction, so a save is kept whole or not at all, and reports 0 only
-// once the browser has confirmed it. Its requests are all made before it returns
-// and the transaction is committed at once, so a save made as the page closes
-// still reaches the storage. When the storage refuses, the folder is read back
-// from it, so what the game sees is what is kept. The quilt data file is the
-// page's, written afresh for every game, and never stored.
-const kIoError = 5;
-
-class PageStorage {
-  constructor(module, path = kFolder) {
-    this.module = module;
-    this.path = path;
-    this.folder = null;
-    this.storedPaths = [];
-    this.dataFile = new Uint8Array(0);
-  }
-
-  mount(done) {
-    const FS = this.module.FS;
-    FS.mkdir(this.path);
-    FS.mount(FS.filesystems.IDBFS, {}, this.path);
-    FS.chdir(this.path);
-    this.folder = FS.lookupPath(this.path).node.mount;
-    // Without storage the game still plays; its saves then report the failure.
-    this.readBack(done);
-  }
-
-  readBack(done) {
-    const FS = this.module.FS;
-    FS.syncfs(true, () => {
-      FS.filesystems.IDBFS.getLocalSet(this.folder, (error, local) => {
-        if (!error) this.storedPaths = Object.keys(local.entries);
-        this.writeDataFile(this.dataFile);
-        done();
-      });
-    });
-  }
-
-  writeDataFile(bytes) {
-    this.dataFile = bytes;
-    this.module.FS.writeFile(this.path + "/" + kDataName, bytes);
-  }
-
-  persist(done) {
-    const IDBFS = this.module.FS.filesystems.IDBFS;
-    const db = IDBFS.dbs[this.folder.mountpoint];
-    if (!db) return done(kIoError);
-    const refused = () => this.readBack(() => done(kIoError));
-    IDBFS.getLocalSet(this.folder, (error, local) => {
-      if (error) return refused();
-      delete local.entries[this.path + "/" + kDataName];
-      // Every stored entry counts as stale, so every file is written again and
-      // whatever the folder no longer holds is deleted.
-      const stale = {};
-      for (const path of this.storedPaths) stale[path] = { timestamp: { getTime: () => -1 } };
-      let transaction = null;
-      const open = db.transaction;
-      db.transaction = (...args) => (transaction = open.apply(db, args));
-      try {
-        IDBFS.reconcile(local, { type: "remote", db: db, entries: stale }, (error) => {
-          if (error) return refused();
-          this.storedPaths = Object.keys(local.entries);
-          done(0);
-        });
-      } catch (error) {
-        refused();
-      } finally {
-        delete db.transaction;
-      }
-      if (transaction && transaction.commit) transaction.commit();
-    });
-  }
-}
-
-// When the page is hidden or closed the program is asked to leave: every wait
-// ends at once, the quilt in play is saved, and the program ends. It starts
-// again when the page is shown again.
+// The page's side of the program's waits. Leaving (closing, or taken over by
+// another tab) ends every wait and the game saves and ends; a keep request (the
+// page hidden) ends the wait in hand, the game saves what leaving would keep,
+// and waits on.
 class PageLife {
   constructor() {
     this.leaving = false;
+    this.keepRequested = false;
     this.timer = null;
     this.sleeper = null;
   }
 
-  sleep(milliseconds, wakeUp) {
-    if (this.leaving) return wakeUp();
-    this.sleeper = wakeUp;
-    this.timer = setTimeout(() => this.wake(), milliseconds);
+  reset() {
+    this.leaving = false;
+    this.keepRequested = false;
   }
 
-  wake() {
+  sleep(milliseconds, wakeUp) {
+    if (this.leaving || this.keepRequested) return wakeUp(this.keepRequested ? 1 : 0);
+    this.sleeper = wakeUp;
+    this.timer = setTimeout(() => this.wake(0), milliseconds);
+  }
+
+  waitKey(wakeUp) {
+    if (this.leaving || this.keepRequested) return wakeUp();
+    TesselorPage.keys.whenKey(wakeUp);
+  }
+
+  wake(early) {
     clearTimeout(this.timer);
     const sleeper = this.sleeper;
     this.sleeper = null;
-    if (sleeper) sleeper();
+    if (sleeper) sleeper(early);
   }
 
   leave() {
     this.leaving = true;
-    this.wake();
+    this.wake(0);
     TesselorPage.keys.wake();
+  }
+
+  askKeep() {
+    this.keepRequested = true;
+    this.wake(1);
+    TesselorPage.keys.wake();
+  }
+
+  takeKeepRequest() {
+    const asked = this.keepRequested;
+    this.keepRequested = false;
+    return asked;
   }
 }
 
@@ -118,16 +78,38 @@ const TesselorPage = {
   keys: new PageKeys(),
   audio: new PageAudio(),
   life: new PageLife(),
-  storage: null,
+  tabs: new PageTabs(),
   aids: null, // the hints, the marks and the records panel (page_aids.js)
+  besideWidth: 0, // the quilt studio's, while it is open beside the game
+  storage: pageStorage(),
+  folder: null, // the PageFolder of the game in play
+  shippedQuilts: new Uint8Array(0),
+  choice: { folder: kShippedFolder, quilts: null },
   running: false,
-  dataFile: null, // the bytes of the quilt file the next game reads
-  restartPending: false, // a new game starts as soon as this one has ended and the page is shown
-  besideWidth: 0,
-  storages: {}, // every game folder mounted, by its path
-  nextGame: null, // { path, bytes, fresh }: the folder and quilts the next game plays
-  waitingForGame: false, // for the game of another tab or window to end
+  ready: false, // the program and the shipped quilts are loaded
+  ended: false, // a game has ended here and none has started since: a key starts one
+  afterEnd: null, // what to do once the game in play has ended
+  takenOver: false, // another tab took the game over
 };
+
+function storedItem(key) {
+  try {
+    return TesselorPage.storage ? TesselorPage.storage.getItem(key) : null;
+  } catch (error) {
+    return null;
+  }
+}
+
+// False when the storage refuses: the page goes on without remembering.
+function storeItem(key, value) {
+  try {
+    if (value === null) TesselorPage.storage.removeItem(key);
+    else TesselorPage.storage.setItem(key, value);
+    return true;
+  } catch (error) {
+    return false;
+  }
+}
 
 // The quilt studio ("Make a quilt") is files of its own, fetched only when it is
 // opened, by its link or by a shared quilt's link (#q=...): a player who never
@@ -153,131 +135,177 @@ function openStudio(link) {
 function layOut() {
   const controls = document.getElementById("controls");
   const below = controls.offsetHeight;
-  const beside = TesselorPage.besideWidth; // the quilt studio's, while it is open beside the game
+  const beside = TesselorPage.besideWidth;
   TesselorPage.screen.fit(window.innerWidth - beside, Math.max(50, window.innerHeight - below));
 }
 
-// One game at a time over the page's tabs and windows, as in a game folder: they
-// share one storage, and a second tab's game would put its quilts over the
-// first one's. A tab that finds a game playing elsewhere says so and waits; its
-// game starts once the other has ended (its tab closed or hidden), and reads the
-// storage afresh, with whatever the other tab saved.
-const kGameLock = "tesselor-game";
-const kBusyText = "A game is already running in another tab or window.";
-
-function showBusy(busy) {
-  const line = document.getElementById("busy");
-  line.textContent = kBusyText;
-  line.hidden = !busy;
+function showNotice(id, shown) {
+  document.getElementById(id).hidden = !shown;
+  if (id === "elsewhere") document.getElementById("busy").hidden = !shown;
+  layOut();
 }
 
-// Holds the lock for as long as the game plays.
-function playHolding(storageFresh) {
-  return new Promise((release) => {
-    if (storageFresh) return runProgram(release);
-    TesselorPage.storage.readBack(() => runProgram(release));
-  });
-}
-
-function runGame(storageFresh = false) {
+// Starts a game in the folder chosen, once this tab may play it.
+function beginGame() {
   const page = TesselorPage;
-  if (page.nextGame) return enterFolder(page.nextGame, runGame);
-  document.getElementById("again").hidden = true;
-  if (!navigator.locks) return runProgram(() => {});
-  if (page.waitingForGame) return;
-  navigator.locks.request(kGameLock, { ifAvailable: true }, (lock) => {
-    if (lock) return playHolding(storageFresh);
-    showBusy(true);
-    page.waitingForGame = true;
-    navigator.locks.request(kGameLock, () => {
-      page.waitingForGame = false;
-      showBusy(false);
-      if (document.visibilityState === "visible") return playHolding(false);
-      page.restartPending = true;  // shown again, it starts then
-    });
-  });
+  if (!page.ready || page.running) return;
+  page.ended = false;
+  page.takenOver = false;
+  showNotice("again", false);
+  showNotice("elsewhere", false);
+  const folder = page.choice.folder;
+  const asked = (page.asked = {}); // this game's start, and no other
+  page.tabs.acquire(folder, () => {
+    showNotice("elsewhere", false);
+    runGame(folder);
+  }, () => showNotice("elsewhere", true),
+  () => page.asked === asked && !page.running);
 }
 
-// Runs the program; `done` is called once it has ended.
-function runProgram(done) {
+function runGame(folder) {
   const page = TesselorPage;
-  page.life.leaving = false;
-  page.storage.writeDataFile(page.dataFile);
-  page.running = true;
-  Module.ccall("tesselor_run", "number", [], [], { async: true }).then(() => {
-    page.running = false;
-    done();
-    if (page.restartPending && document.visibilityState === "visible") {
-      page.restartPending = false;
-      return runGame();
-    }
-    if (!page.life.leaving) document.getElementById("again").hidden = false;
-  });
-}
-
-// The next game's folder, mounted at its first use; `fresh` drops the save there,
-// so that the quilts given start at quilt 1.
-function enterFolder(next, done) {
-  const page = TesselorPage;
-  page.nextGame = null;
-  const FS = Module.FS;
-  const enter = (storage) => {
-    page.storage = storage;
-    page.dataFile = next.bytes;
-    FS.chdir(next.path);
-    if (next.fresh) {
-      for (const name of FS.readdir(next.path))
-        if (name.toUpperCase() === kSaveName) FS.unlink(next.path + "/" + name);
-    }
-    done();
-  };
-  const known = page.storages[next.path];
-  if (known) return enter(known);
-  const storage = (page.storages[next.path] = new PageStorage(Module, next.path));
-  storage.mount(() => enter(storage));
-}
-
-// Plays a quilt file in a game folder of its own (/tesselor-<folder>), which keeps
-// its own save: the shipped series' folder and its save are never touched. The
-// game in play is saved and ended first. quilts: the file's text or bytes.
-function playGame({ folder, quilts, fresh }) {
-  const bytes = typeof quilts === "string" ? Uint8Array.from(quilts, (c) => c.charCodeAt(0) & 0xff) : quilts;
-  TesselorPage.nextGame = { path: kFolder + "-" + folder, bytes, fresh: Boolean(fresh) };
-  restartGame();
-}
-TesselorPage.playGame = playGame;
-
-// Ends the game in play (saving its quilt) and starts a new one once it has ended.
-function restartGame() {
-  const page = TesselorPage;
-  if (!page.running) return runGame();
-  page.restartPending = true;
-  page.life.leave();
-}
-
-function onHidden() {
-  const page = TesselorPage;
-  if (!page.running) return;
-  page.restartPending = true;
-  page.life.leave();
-}
-
-function onShown() {
-  const page = TesselorPage;
-  if (page.restartPending && !page.running) {
-    page.restartPending = false;
-    runGame();
+  const quilts = page.choice.quilts === null ? page.shippedQuilts : page.choice.quilts;
+  page.folder = new PageFolder(folder, quilts, page.storage);
+  page.folder.load();
+  if (page.choice.fresh) {
+    page.choice.fresh = false;
+    page.folder.remove(kSaveName);
   }
+  page.life.reset();
+  page.keys.clear();
+  page.running = true;
+  page.announcer.reset();
+  Module.ccall("tesselor_run", "number", [], [], { async: true }).then(gameEnded);
+}
+
+function gameEnded(status) {
+  const page = TesselorPage;
+  page.running = false;
+  page.tabs.release();
+  if (status >= kQuiltDataRefused && page.choice.folder !== kShippedFolder) forgetOwnFile(page.choice.folder);
+  const next = page.afterEnd;
+  page.afterEnd = null;
+  if (next) return next();
+  if (page.takenOver) return beginGame(); // waits, as any tab does, for the other to end
+  if (page.life.leaving) return; // closing, or hidden with a game only leaving could keep
+  page.ended = true;
+  showNotice("again", true);
+}
+
+// Ends the game in play (saved as a hang-up saves it), then does `then`.
+function endGameThen(then) {
+  const page = TesselorPage;
+  if (!page.running) return then();
+  page.afterEnd = then;
+  page.life.leave();
+}
+
+function playGame(choice) {
+  const page = TesselorPage;
+  const folder = String((choice && choice.folder) || kShippedFolder);
+  const given = choice && choice.quilts;
+  const quilts = typeof given === "string" ? textToBytes(given) : given instanceof Uint8Array ? given : null;
+  page.choice = { folder: folder, quilts: quilts, fresh: !!(choice && choice.fresh) };
+  storeItem(kChosenKey, folder);
+  showGameList();
+  endGameThen(beginGame);
+}
+
+// The player's own quilt files, remembered with their quilt data.
+function ownFiles() {
+  try {
+    const list = JSON.parse(storedItem(kGamesKey) || "[]");
+    return Array.isArray(list) ? list.filter((g) => g && typeof g.folder === "string") : [];
+  } catch (error) {
+    return [];
+  }
+}
+
+// A folder of its own for each different file: the same file loaded again plays on.
+function folderForFile(bytes) {
+  let hash = 0x811c9dc5;
+  for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+  return "own-" + hash.toString(16).padStart(8, "0") + "-" + bytes.length;
+}
+
+function addOwnFile(name, bytes) {
+  const folder = folderForFile(bytes);
+  const text = bytesToText(bytes);
+  if (storeItem(kQuiltsPrefix + folder, text)) {
+    const list = ownFiles().filter((g) => g.folder !== folder);
+    list.push({ folder: folder, name: String(name) });
+    storeItem(kGamesKey, JSON.stringify(list));
+  }
+  return { folder: folder, quilts: text };
+}
+
+// A file the game could not read is played once; the next game is the shipped series.
+function forgetOwnFile(folder) {
+  storeItem(kGamesKey, JSON.stringify(ownFiles().filter((g) => g.folder !== folder)));
+  storeItem(kQuiltsPrefix + folder, null);
+  TesselorPage.choice = { folder: kShippedFolder, quilts: null };
+  storeItem(kChosenKey, kShippedFolder);
+  showGameList();
+}
+
+function showGameList() {
+  const select = document.getElementById("games");
+  const games = ownFiles();
+  select.textContent = "";
+  const shipped = new Option("The shipped quilts", kShippedFolder);
+  select.add(shipped);
+  for (const game of games) select.add(new Option(game.name, game.folder));
+  select.value = TesselorPage.choice.folder;
+  select.hidden = games.length === 0;
+}
+
+function chooseFromList(folder) {
+  if (folder === kShippedFolder) return playGame({ folder: folder, quilts: null });
+  const quilts = storedItem(kQuiltsPrefix + folder);
+  if (quilts !== null) playGame({ folder: folder, quilts: quilts });
 }
 
 function pickDataFile(input) {
   const file = input.files[0];
   if (!file) return;
   file.arrayBuffer().then((buffer) => {
-    // A file of the player's own plays in the game's own folder, as it always has.
-    TesselorPage.nextGame = { path: kFolder, bytes: new Uint8Array(buffer), fresh: false };
     input.value = "";
-    restartGame();
+    playGame(addOwnFile(file.name, new Uint8Array(buffer)));
+  });
+}
+
+// The folder played last, if it can still be played.
+function restoreChoice() {
+  const folder = storedItem(kChosenKey);
+  const quilts = folder && folder !== kShippedFolder ? storedItem(kQuiltsPrefix + folder) : null;
+  if (quilts !== null) TesselorPage.choice = { folder: folder, quilts: textToBytes(quilts) };
+}
+
+// Hidden: the game keeps what leaving would keep and stays where it is. Closing
+// (or a reload): the game saves and ends, before the handler returns, since the
+// program runs on from the wait at once and every store is complete when made.
+function onHidden() {
+  if (TesselorPage.running) TesselorPage.life.askKeep();
+}
+
+function onClosing() {
+  if (TesselorPage.running) TesselorPage.life.leave();
+}
+
+// Shown again after a game that had to leave to keep what it had (or a page back
+// from the browser's cache): a new game starts from what was kept.
+function onShown() {
+  const page = TesselorPage;
+  if (!page.running && page.life.leaving && !page.takenOver && !page.afterEnd) beginGame();
+}
+
+// The waiting tab's game starts as soon as the other tab has let go.
+function takeOver() {
+  const page = TesselorPage;
+  const folder = page.choice.folder;
+  page.tabs.takeOver(folder, () => {
+    showNotice("elsewhere", false);
+    runGame(folder);
   });
 }
 
@@ -285,29 +313,43 @@ function startPage() {
   const page = TesselorPage;
   const canvas = document.getElementById("screen");
   page.screen = new ScreenCanvas(canvas);
-  page.storage = new PageStorage(Module);
+  page.announcer = new PageAnnouncer(document.getElementById("said"), page.screen);
   const firstInput = () => page.audio.resume();
-  page.keys.listen(window, firstInput);
+  const newGameKey = () => {
+    if (!page.ended) return false;
+    beginGame();
+    return true;
+  };
+  page.keys.screen = page.screen;
+  page.keys.listen(window, firstInput, newGameKey);
   page.aids = new PageAids(page.screen, page.keys);
   page.aids.attach(document, () => {
     firstInput();
     canvas.focus();
   });
   const touch = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
-  const buttons = document.getElementById("buttons");
-  buttons.hidden = !touch;
-  if (touch) page.keys.listenTouch(canvas, buttons.querySelectorAll("button"), firstInput);
-  canvas.addEventListener("click", () => canvas.focus());
+  const pad = document.getElementById("buttons");
+  pad.hidden = !touch;
+  document.getElementById("hint").hidden = !touch;
+  if (touch) page.keys.listenTouch(canvas, pad.querySelectorAll("button"), firstInput, newGameKey);
+  page.keys.listenClicks(canvas, firstInput, newGameKey);
+  page.tabs.onTakeOver = () => {
+    if (!page.running) return;
+    page.takenOver = true;
+    page.life.leave();
+  };
   document.getElementById("again").addEventListener("click", () => {
     canvas.focus();
-    runGame();
+    beginGame();
+  });
+  document.getElementById("playhere").addEventListener("click", () => {
+    canvas.focus();
+    takeOver();
   });
   const picker = document.getElementById("datafile");
-  document.getElementById("pick").addEventListener("click", (event) => {
-    event.preventDefault();
-    picker.click();
-  });
+  document.getElementById("pick").addEventListener("click", () => picker.click());
   picker.addEventListener("change", () => pickDataFile(picker));
+  document.getElementById("games").addEventListener("change", (event) => chooseFromList(event.target.value));
   document.getElementById("make").addEventListener("click", (event) => {
     event.preventDefault();
     openStudio();
@@ -317,30 +359,38 @@ function startPage() {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();
   });
-  // A reload or a closed tab: the save runs at beforeunload, while the page can
-  // still reach its storage; by pagehide the transaction no longer completes.
-  window.addEventListener("beforeunload", onHidden);
-  window.addEventListener("pagehide", onHidden);
+  window.addEventListener("beforeunload", onClosing);
+  window.addEventListener("pagehide", onClosing);
   window.addEventListener("pageshow", onShown);
   window.addEventListener("resize", layOut);
+  restoreChoice();
+  showGameList();
   layOut();
   canvas.focus();
 }
 
+// The shipped quilts are fetched while the program loads, and the first game
+// starts once both are there. An earlier page's save is taken meanwhile: the
+// game reads its save only after the title, by which time it is in the folder.
+const shippedLoad = fetch(kDataName).then((r) => (r.ok ? r.arrayBuffer() : new ArrayBuffer(0)))
+  .catch(() => new ArrayBuffer(0));
+importOldSave(TesselorPage.storage).then((imported) => {
+  const folder = TesselorPage.folder;
+  if (imported && folder && folder.name === kShippedFolder && folder.size("TESLR.PPT") < 0) {
+    folder.files.set("TESLR.PPT", imported);
+  }
+});
+
 var Module = {
   onRuntimeInitialized: function () {
-    const data = fetch(kDataName).then((r) => (r.ok ? r.arrayBuffer() : new ArrayBuffer(0)));
-    TesselorPage.storages[kFolder] = TesselorPage.storage;
-    TesselorPage.storage.mount(() => {
-      data.then((buffer) => {
-        TesselorPage.dataFile = new Uint8Array(buffer);
-        runGame(true);
-      });
+    shippedLoad.then((buffer) => {
+      TesselorPage.shippedQuilts = new Uint8Array(buffer);
+      TesselorPage.ready = true;
+      beginGame();
     });
   },
 };
 
+TesselorPage.playGame = playGame;
 startPage();
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js");
-}
+watchForUpdates();

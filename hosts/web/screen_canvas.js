@@ -50,6 +50,18 @@ class ScreenCanvas {
     this.blinking = 0;
     this.firstFrameAt = null; // page time of the first frame, for the benchmark
     this.marks = false; // steady blocks drawn as their colour's mark
+    // Players who ask their system for less motion see blinking cells steady.
+    const motion = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)");
+    this.steady = !!(motion && motion.matches);
+    if (motion && motion.addEventListener) {
+      motion.addEventListener("change", () => {
+        this.steady = motion.matches;
+        this.blinkVisible = true;
+        this.updateBlinkTimer();
+        this.redrawAll();
+      });
+    }
+    this.onDraw = null; // called after every frame the program sends
   }
 
   setMarks(on) {
@@ -105,6 +117,7 @@ class ScreenCanvas {
       this.paint(index);
     }
     this.updateBlinkTimer();
+    if (this.onDraw) this.onDraw();
   }
 
   redrawAll() {
@@ -112,9 +125,10 @@ class ScreenCanvas {
   }
 
   updateBlinkTimer() {
-    if (this.blinking > 0 && this.blinkTimer === null) {
+    const blinks = this.blinking > 0 && !this.steady;
+    if (blinks && this.blinkTimer === null) {
       this.blinkTimer = setInterval(() => this.toggleBlink(), kBlinkHalfPeriodMs);
-    } else if (this.blinking === 0 && this.blinkTimer !== null) {
+    } else if (!blinks && this.blinkTimer !== null) {
       clearInterval(this.blinkTimer);
       this.blinkTimer = null;
       this.blinkVisible = true;
@@ -193,6 +207,14 @@ class ScreenCanvas {
     for (const o of offsets(arms[2])) c.fillRect(cx + o, cy, t, y + h - cy);
     for (const o of offsets(arms[1])) c.fillRect(cx, cy + o, x + w - cx, t);
     for (const o of offsets(arms[3])) c.fillRect(x, cy + o, cx - x + t, t);
+  }
+
+  // The colour a cell shows at its centre: a full block's foreground, or the
+  // background of anything else (row and column from 1).
+  colourAt(row, column) {
+    const value = this.cells[(row - 1) * this.columns + (column - 1)];
+    const code = (value >>> 11) & 0xff;
+    return code === 219 ? (value >>> 19) & 15 : (value >>> 23) & 7;
   }
 
   // The text the canvas shows, one string per row (the full block as code 219),

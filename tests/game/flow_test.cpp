@@ -531,5 +531,70 @@ TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
   EXPECT_EQ(flow.lastSave(), (SaveOutcome{1, ""})) << "the save made before the exit screen";
 }
 
+// A key source that, at every wait for a key, first asks the game to keep what
+// leaving would keep (as the web page does when it is hidden), and notes what
+// that answered and what the save then held.
+struct KeepAtEveryWait : KeySource {
+  KeepAtEveryWait(FlowRun& run) : run(run) {}
+  std::optional<std::string> readKey(bool wait) override {
+    if (wait) {
+      kept.push_back(flow->keepWithoutLeaving());
+      const auto file = run.host.files.find("TESLR.PPT");
+      saves.push_back(file == run.host.files.end() ? "" : file->second);
+    }
+    return run.keys.readKey(wait);
+  }
+  FlowRun& run;
+  GameFlow* flow = nullptr;
+  std::vector<bool> kept;
+  std::vector<std::string> saves;
+};
+
+struct KeepingRun : FlowRun {
+  KeepAtEveryWait keeping{*this};
+  Keyboard keepingKeyboard{keeping};
+  Console keepingConsole{screen,         keepingKeyboard,  sc.base.speaker,    sc.base.pauses,
+                         sc.base.random, sc.base.channels, [] { return 0.0f; }};
+  GameFlow keepingFlow{keepingConsole};
+  int runKeeping() {
+    keeping.flow = &keepingFlow;
+    return keepingFlow.run();
+  }
+};
+
+// Each keep in play writes the file the quit key then writes, byte for byte, and
+// the game plays on from where it was.
+TEST(KeepWithoutLeaving, KeepsInPlayWhatTheQuitKeySavesAndPlayGoesOn) {
+  KeepingRun t;
+  t.dataFile(50);
+  t.keys.type({kAnyKey, extendedKey(kScanUp), extendedKey(kScanRight), kQuit, kAnyKey});
+  EXPECT_EQ(t.runKeeping(), kExitNormal);
+  const std::vector<std::string>& saves = t.keeping.saves;
+  ASSERT_EQ(saves.size(), 5u);  // the title, three waits in play, the exit screen
+  EXPECT_EQ(t.keeping.kept, std::vector<bool>(5, true));
+  EXPECT_EQ(saves[0], "") << "nothing to keep at the title";
+  EXPECT_NE(saves[1], saves[2]) << "the move is kept";
+  EXPECT_EQ(saves[3], t.host.files.at("TESLR.PPT")) << "the keep before Q is Q's save";
+  EXPECT_EQ(t.host.files.size(), 2u) << "no draft left";
+  std::optional<SavedGame> saved = t.saveOnDisk();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->quiltNumber, 1);
+  EXPECT_EQ(saved->openPatch, (PatchPosition{9, 3}));
+}
+
+// Once a quilt is done, keeping it means going on to the next quilt, which only
+// leaving does: the keep says so and leaves the save alone.
+TEST(KeepWithoutLeaving, AfterAQuiltOnlyLeavingKeepsIt) {
+  KeepingRun t;
+  t.dataFile(50);
+  const std::string before = t.saveFile(oneSlideFromDone(20, 130));
+  t.keys.type({kAnyKey, extendedKey(kScanRight), kQuit, kAnyKey});
+  t.runKeeping();
+  ASSERT_GE(t.keeping.kept.size(), 3u);
+  EXPECT_TRUE(t.keeping.kept[1]) << "in play";
+  EXPECT_FALSE(t.keeping.kept[2]) << "at the Enter prompt";
+  EXPECT_EQ(t.keeping.saves[2], t.keeping.saves[1]);
+}
+
 }  // namespace
 }  // namespace tesselor

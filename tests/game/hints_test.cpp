@@ -98,11 +98,23 @@ TEST(Hint, WithHintsOffHIsAnyOtherKey) {
 // The player presses H before every move and plays what it shows: the quilt is
 // finished, in no more moves than the first solve gave, with one hint a move.
 // A move off the plan halfway is answered by a fresh plan that finishes too.
+// A long walk that leaves every patch far from home (a fixed sequence, so the
+// test is the same every run).
+std::vector<Direction> longWalk() {
+  std::vector<Direction> walk;
+  unsigned state = 12345;
+  for (int i = 0; i < 400; ++i) {
+    state = state * 1103515245u + 12345u;
+    walk.push_back(static_cast<Direction>((state >> 16) % 4));
+  }
+  return walk;
+}
+
 TEST(Hint, FollowingTheHintsFinishesTheQuilt) {
   for (bool strayHalfway : {false, true}) {
     SCOPED_TRACE(strayHalfway);
     PlayConsole pc;
-    GameState state = mixedByMoves(kWalk);
+    GameState state = mixedByMoves(longWalk());
     const std::size_t planned = solveBoard(state.target, state.board, state.openPatch.row,
                                            state.openPatch.column, state.spareColours)
                                     ->size();

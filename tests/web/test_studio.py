@@ -267,6 +267,14 @@ class StudioLinkTest(StudioTest):
             fresh.refresh()
             other.wait_until(lambda: other.script(STUDIO_OPEN_JS), what="the studio to open again")
             self.assertEqual(other.script("return TesselorStudioView.view.shelf.quilts.length"), 2)
+            # A second link pasted into the same tab changes only the fragment.
+            self.set_field("name", "Second")
+            self.element("share").click()
+            second = self.element("share-link").get_attribute("value")
+            other.script("location.hash = arguments[0]", second[second.index("#"):])
+            other.wait_until(lambda: self.element("link-text", fresh).text ==
+                             "A quilt shared with you: Second", what="the second link")
+            self.assertEqual(self.cells(other), quilt)
         finally:
             fresh.quit()
 
@@ -362,7 +370,7 @@ class StudioFilesTest(StudioTest):
     def test_a_file_that_is_no_picture_is_refused_in_a_sentence(self):
         self.page.open()
         self.open_studio()
-        self.element("picture-file").send_keys(os.path.join(WEB_DIR, "TESLR.DOC"))
+        self.element("picture-file").send_keys(os.path.join(WEB_DIR, "TESLR.txt"))
         self.page.wait_until(lambda: self.element("message").text, what="the sentence")
         self.assertEqual(self.element("message").text,
                          "the file is not a PNG, JPEG or WebP picture the browser can read")
@@ -370,8 +378,11 @@ class StudioFilesTest(StudioTest):
 
 
 class StudioPlayTest(StudioTest):
-    READ_JS = ("try { return Array.from(Module.FS.readFile(arguments[0])); }"
-               " catch (e) { return null; }")
+    # A file of a game folder, /tesselor/NAME or /tesselor-FOLDER/NAME, as the
+    # page's storage holds it (the shipped series' folder is "shipped").
+    READ_JS = ("const [, folder, name] = arguments[0].match(/^\\/tesselor(?:-([^/]+))?\\/(.+)$/);"
+               " const text = localStorage.getItem('tesselor/' + (folder || 'shipped') + '/' + name);"
+               " return text === null ? null : Array.from(text, (c) => c.charCodeAt(0));")
 
     def target(self):
         return self.page.read().grid(TARGET_TOP, TARGET_LEFT)
@@ -385,7 +396,7 @@ class StudioPlayTest(StudioTest):
                          " points: '77', cells: arguments[0]}); v.showShelf();", quilt)
         self.element("play").click()
         self.page.wait_until(lambda: self.page.script("return TesselorPage.running && "
-                                                      "TesselorPage.storage.path === '/tesselor-studio'"),
+                                                      "TesselorPage.folder.name === 'studio'"),
                              what="the studio's game")
         self.assertFalse(self.element("grid", self.driver).is_displayed(), "the studio makes way")
         saved = self.page.script(self.READ_JS, "/tesselor/TESLR.PPT")
@@ -417,7 +428,7 @@ class StudioPlayTest(StudioTest):
         self.page.wait_until(lambda: self.element("play-shared").is_displayed(), what="Play this quilt")
         self.element("play-shared").click()
         self.page.wait_until(lambda: self.page.script("return TesselorPage.running && "
-                                                      "TesselorPage.storage.path === '/tesselor-studio'"),
+                                                      "TesselorPage.folder.name === 'studio'"),
                              what="the studio's game")
         self.page.wait_for_text(24, "Press any key to continue")
         self.page.press("x")

@@ -127,7 +127,8 @@ return arguments[0].map(([row, column]) => {
             self.assertIn(colour, colours, (row, column))
             self.assertIn(marks[colour][1], colours, (row, column))
             shown.add(colour)
-        self.assertGreaterEqual(len(shown), 3)  # quilt 1 has three colours
+        _, target = first_quilt()
+        self.assertLessEqual({colour for row in target for colour in row}, shown)
         self.page.open()
         self.assertEqual(self.page.script("return TesselorPage.screen.marks"), True)
         self.assertEqual(self.page.script(

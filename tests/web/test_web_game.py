@@ -240,8 +240,9 @@ class PlayTest(WebGameTest):
                                    check=True).stdout.strip()
         finally:
             os.unlink(f.name)
-        for start in range(0, len(moves), 20):
-            self.page.move(moves[start:start + 20])
+        # The page holds 16 keys typed ahead, as the PC's keyboard does.
+        for start in range(0, len(moves), 16):
+            self.page.move(moves[start:start + 16])
         screen = self.page.wait_for_text(3, "MATCH!")
         self.assertNotIn("NO MATCH", screen.text(3))
         self.page.wait_until(lambda: self.page.read().text(1).rstrip().endswith(str(points)),

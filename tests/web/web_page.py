@@ -134,7 +134,7 @@ CONSOLE_WATCH_SCRIPT = """(() => {
 
 # Storage that reads but refuses every write, as a full or blocked disk would.
 FAILING_STORAGE_SCRIPT = """(() => {
-  IDBObjectStore.prototype.put = function () {
+  Storage.prototype.setItem = function () {
     throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
   };
 })();"""
@@ -156,6 +156,22 @@ const rows = [];
 for (let r = 1; r <= 25; r++) rows.push(TesselorPage.screen.columns === columns ? TesselorPage.screen.rowText(r) : '');
 return {width: canvas.width, height: canvas.height, centres, corners, rows};
 """
+
+
+SHIPPED_FOLDER = "shipped"
+
+
+def stored_save_numbers(text):
+    """The numbers of a stored TESLR.PPT, or None when there is none."""
+    if text is None:
+        return None
+    return [float(n) for n in text.replace(",", " ").split()]
+
+
+def saved_board(numbers):
+    """The board (12 rows of 12 colours) a save's numbers hold."""
+    board = [int(n) for n in numbers[147:291]]
+    return [board[12 * r:12 * r + 12] for r in range(12)]
 
 
 class Screen:
@@ -199,12 +215,12 @@ class HttpServer:
 
     servers = {}
 
-    def __init__(self, directory=WEB_DIR):
+    def __init__(self, directory=WEB_DIR, handler=None):
         self.directory = directory
         self.injections = {}
         self.extra_pages = {}  # path: HTML, pages of the origin beside the game's
         self.offline = False
-        handler = functools.partial(PageHandler, directory=directory, site=self)
+        handler = functools.partial(handler or PageHandler, directory=directory, site=self)
         self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
         self.server.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -344,6 +360,18 @@ class Page:
 
     def columns(self):
         return self.script("return TesselorPage.screen.columns")
+
+    def stored(self, name="TESLR.PPT", folder=SHIPPED_FOLDER):
+        """A file of a game folder as the page's storage holds it (None: no such file)."""
+        return self.script("return localStorage.getItem(arguments[0])",
+                           "tesselor/%s/%s" % (folder, name))
+
+    def set_hidden(self, hidden):
+        """The page hidden or shown, as switching tabs or apps does."""
+        self.script("""Object.defineProperty(document, 'visibilityState',
+                         {value: arguments[0] ? 'hidden' : 'visible', configurable: true});
+                       Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});
+                       document.dispatchEvent(new Event('visibilitychange'));""", hidden)
 
     def read(self, columns=40):
         return Screen(self.script(READ_SCREEN_JS, columns), columns)

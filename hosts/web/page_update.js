@@ -1,0 +1,39 @@
+// The page's service worker, and what the page says when a new build has
+// arrived. The worker keeps one build whole (sw.js); a new one waits until the
+// player chooses to reload, so a page never runs on files of two builds.
+"use strict";
+
+function showUpdate(worker) {
+  const notice = document.getElementById("updated");
+  notice.hidden = false;
+  document.getElementById("reload").onclick = () => worker.postMessage("activate");
+}
+
+function watchForUpdates() {
+  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+  const workers = navigator.serviceWorker;
+  // The new build has taken over: the page reloads into it (the game saves as it goes).
+  let reloading = false;
+  const hadController = !!workers.controller;
+  workers.addEventListener("controllerchange", () => {
+    if (!hadController || reloading) return;
+    reloading = true;
+    location.reload();
+  });
+  // Once the page has loaded: a first visit's worker fetches the whole build, and
+  // need not do it while the page itself loads.
+  const register = () => workers.register("sw.js").then((registration) => {
+    const waiting = () => {
+      if (registration.waiting && workers.controller) showUpdate(registration.waiting);
+    };
+    waiting();
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      if (worker) worker.addEventListener("statechange", waiting);
+    });
+  }).catch(() => {
+    // No worker: the page plays on from the network.
+  });
+  if (document.readyState === "complete") register();
+  else window.addEventListener("load", register);
+}

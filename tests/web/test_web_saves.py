@@ -1,0 +1,308 @@
+"""What the page keeps of a game: saves at reload, refused writes, a hidden page,
+two and three tabs, and the player's own quilt files."""
+import os
+import random
+import tempfile
+import threading
+import unittest
+
+from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest, first_quilt
+from web_page import (WEB_DIR, HttpServer, Page, only_in, saved_board, start_browser,
+                      stored_save_numbers)
+
+# Reloads after a move, spread over browsers side by side.
+RELOADS = int(os.environ.get("TESSELOR_RELOADS", "100"))
+RELOAD_BROWSERS = 10
+MOVES = "URDL"
+
+# Ways the storage can refuse a write, and what the exit screen then names.
+QUOTA_REFUSAL = """Storage.prototype.setItem = function () {
+  throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };"""
+BLOCKED_STORAGE = """Object.defineProperty(window, "localStorage", {
+  get() { throw new DOMException("The operation is insecure.", "SecurityError"); } });"""
+BROKEN_STORAGE = """Storage.prototype.setItem = function () { throw new TypeError("broken"); };"""
+
+
+def board_of(page):
+    return page.read().grid(BOARD_TOP, BOARD_LEFT)
+
+
+def to_play(page):
+    """From a page just opened to the play screen, waiting for a key."""
+    page.wait_for_text(24, TITLE_PROMPT)
+    page.wait_idle()
+    page.press("x")
+    page.wait_for_text(1, "QUILT #")
+    page.wait_idle()
+
+
+def open_row(page):
+    board = board_of(page)
+    return next((r, c) for r in range(0, 12, 2) for c in range(0, 12, 2)
+                if board[r][c] == 0 and board[r + 1][c + 1] == 0)
+
+
+def legal_move(page, rng):
+    """A move that slides a patch (not a bump at the edge)."""
+    r, c = open_row(page)
+    moves = [m for m, ok in (("U", r > 0), ("D", r < 10), ("L", c > 0), ("R", c < 10)) if ok]
+    return rng.choice(moves)
+
+
+class ReloadTest(unittest.TestCase):
+    def reload_loop(self, server, count, seed, failures):
+        rng = random.Random(seed)
+        driver = start_browser()
+        try:
+            page = Page(driver, server.url)
+            page.forget_storage()
+            page.open()
+            for i in range(count):
+                to_play(page)
+                page.move(legal_move(page, rng))  # once idle, its second frame is drawn
+                board = board_of(page)
+                delay = rng.uniform(0, 1.5)
+                threading.Event().wait(delay)  # the player lingers, or not
+                page.reload()
+                numbers = stored_save_numbers(page.stored())
+                if numbers is None or saved_board(numbers) != board:
+                    failures.append("browser %d, reload %d after %.2f s: %s" % (
+                        seed, i, delay, "no save" if numbers is None else "an older board"))
+        except Exception as error:  # reported with the rest, not lost in a thread
+            failures.append("browser %d: %r" % (seed, error))
+        finally:
+            driver.quit()
+
+    def test_every_reload_after_a_move_keeps_that_move(self):
+        server = HttpServer()
+        failures = []
+        counts = [RELOADS // RELOAD_BROWSERS + (k < RELOADS % RELOAD_BROWSERS)
+                  for k in range(RELOAD_BROWSERS)]
+        threads = [threading.Thread(target=self.reload_loop, args=(server, n, k, failures))
+                   for k, n in enumerate(counts)]
+        try:
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+        finally:
+            server.close()
+        self.assertEqual(failures, [])
+
+
+class StorageTest(WebGameTest):
+    def test_a_refused_write_says_not_saved_with_the_failure_and_the_page_goes_on(self):
+        for script, failure in [(QUOTA_REFUSAL, "Disk full"), (BLOCKED_STORAGE, "Permission denied"),
+                                (BROKEN_STORAGE, "Path/File access error")]:
+            with self.subTest(failure=failure):
+                self.page.clear_injections()
+                self.page.forget_storage()
+                self.page.inject(script)
+                self.start_play()
+                self.page.move("U")
+                self.page.press("q")
+                screen = self.page.wait_for_text(5, "Game NOT saved:")
+                self.assertIn(failure, screen.text(5) + screen.text(6))
+                self.page.press("x", wait=False)
+                self.page.wait_until(lambda: self.page.script(
+                    "return !document.getElementById('again').hidden"), what="Play again")
+
+    def test_a_save_keeps_the_folders_other_files_and_the_earlier_pages_save_is_taken(self):
+        # A save an earlier version of the page kept in IndexedDB, and a file of the folder.
+        self.start_play()
+        self.page.move("UU")
+        self.page.press("q")
+        self.page.wait_for_text(5, "Your game has been saved..")
+        old_save = self.page.stored()
+        self.page.forget_storage()
+        self.page.open()
+        self.page.script("""
+          localStorage.clear();
+          localStorage.setItem('tesselor/shipped/TESLR.BAD', 'kept');
+          const open = indexedDB.open('/tesselor', 21);
+          open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA');
+          open.onsuccess = () => {
+            const bytes = new Uint8Array(Array.from(arguments[0], (c) => c.charCodeAt(0)));
+            const t = open.result.transaction('FILE_DATA', 'readwrite');
+            t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33206, contents: bytes},
+                                           '/tesselor/TESLR.PPT');
+            t.oncomplete = () => { open.result.close(); window.oldSaveWritten = true; };
+          };""", old_save)
+        self.page.wait_until(lambda: self.page.script("return window.oldSaveWritten === true"))
+        self.page.reload()
+        to_play(self.page)
+        self.assertEqual(saved_board(stored_save_numbers(old_save)), board_of(self.page))
+        self.page.move("R")
+        self.page.press("q")
+        self.page.wait_for_text(5, "Your game has been saved..")
+        self.assertEqual(self.page.stored("TESLR.BAD"), "kept")
+        self.assertNotEqual(self.page.stored(), old_save)
+
+
+class HiddenTest(WebGameTest):
+    def test_hidden_keeps_the_quilt_and_shown_plays_on_from_the_same_screen(self):
+        self.start_play()
+        self.page.move("U")
+        board = board_of(self.page)
+        self.page.set_hidden(True)
+        self.assertEqual(saved_board(stored_save_numbers(self.page.stored())), board)
+        self.assertTrue(self.page.script("return TesselorPage.running"))
+        self.page.set_hidden(False)
+        self.page.wait_idle()
+        self.assertIn("QUILT # 1", self.page.read().text(1))
+        self.page.move("R")
+        self.assertNotEqual(board_of(self.page), board)
+        # A page that is hidden and then closed keeps the last move too.
+        self.page.set_hidden(True)
+        moved = board_of(self.page)
+        self.page.reload()
+        to_play(self.page)
+        self.assertEqual(board_of(self.page), moved)
+
+    def test_hidden_at_the_title_keeps_nothing_and_waits_on(self):
+        self.start_at_title()
+        self.page.set_hidden(True)
+        self.page.set_hidden(False)
+        self.assertIsNone(self.page.stored())
+        self.page.wait_idle()
+        self.assertIn(TITLE_PROMPT, self.page.read().text(24))
+        self.page.press("x")
+        self.page.wait_for_text(1, "QUILT # 1")
+
+
+@only_in("chromium", why="tabs of one window, switched by the driver")
+class TabsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = HttpServer()
+        cls.driver = start_browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.close()
+
+    def new_tab(self):
+        self.driver.switch_to.new_window("tab")
+        self.driver.get(self.server.url)
+        page = Page(self.driver, self.server.url)
+        page.handle = self.driver.current_window_handle
+        return page
+
+    def to(self, page):
+        self.driver.switch_to.window(page.handle)
+        return page
+
+    def elsewhere(self, page):
+        self.to(page)
+        return page.wait_until(lambda: page.script(
+            "return !document.getElementById('elsewhere').hidden && !TesselorPage.running"),
+            what="the other tab's notice")
+
+    def play_here(self, page):
+        self.to(page)
+        page.script("document.getElementById('playhere').click()")
+        page.wait_until(lambda: page.script("return TesselorPage.running"), what="the game")
+        to_play(page)
+
+    def test_one_tab_plays_at_a_time_and_no_move_is_lost(self):
+        first = Page(self.driver, self.server.url)
+        first.forget_storage()
+        first.open()
+        first.handle = self.driver.current_window_handle
+        to_play(first)
+        first.move("U")
+        second = self.new_tab()
+        self.elsewhere(second)
+        self.assertEqual(second.script("return document.getElementById('elsewhere').textContent")
+                         .split("\n")[0].strip(), "TESSELOR is open in another tab")
+        self.play_here(second)  # the first tab saves as a hang-up does, then lets go
+        self.elsewhere(first)
+        self.to(second)
+        board = board_of(second)
+        second.move("R")
+        moved = board_of(second)
+        self.assertNotEqual(moved, board)
+        third = self.new_tab()
+        self.elsewhere(third)
+        self.to(second)
+        self.driver.close()  # the second tab goes, saving as it closes
+        self.play_here(first)
+        self.assertEqual(board_of(first), moved)
+        self.elsewhere(third)
+        self.to(first).move("L")
+        moved = board_of(first)
+        self.play_here(third)
+        self.assertEqual(board_of(third), moved)
+        self.elsewhere(first)
+        self.to(third)
+        self.driver.close()
+        self.to(first)
+
+
+class OwnFilesTest(WebGameTest):
+    def own_file(self, text):
+        f = tempfile.NamedTemporaryFile("w", suffix=".DAT", delete=False, newline="")
+        f.write(text)
+        f.close()
+        self.addCleanup(os.unlink, f.name)
+        return f.name
+
+    def load(self, path):
+        self.page.script("document.getElementById('datafile').hidden = false")
+        self.driver.find_element("id", "datafile").send_keys(path)
+        self.page.wait_until(lambda: self.page.script(
+            "return TesselorPage.running && TesselorPage.choice.folder !== 'shipped'"))
+
+    def test_an_own_file_plays_from_its_quilt_one_in_its_own_folder_and_is_remembered(self):
+        with open(os.path.join(WEB_DIR, "TESLR.DAT"), newline="") as f:
+            lines = f.read().splitlines(True)
+        second_target = [int(n) for n in lines[1].replace(",", " ").split()][1:]
+        self.start_play()
+        self.page.move("U")
+        self.page.set_hidden(True)  # keeps the shipped quilt in play
+        self.page.set_hidden(False)
+        shipped = self.page.stored()
+        shipped_board = board_of(self.page)
+        self.load(self.own_file("".join(lines[1:])))  # its quilt 1 is the shipped quilt 2
+        to_play(self.page)
+        screen = self.page.read()
+        self.assertIn("QUILT # 1", screen.text(1))
+        target = sum(screen.grid(7, 6), [])
+        self.assertEqual(target, second_target)
+        self.page.move("R")
+        own_board = board_of(self.page)
+        self.page.reload()
+        to_play(self.page)
+        self.assertEqual(sum(self.page.read().grid(7, 6), []), second_target)
+        self.assertEqual(board_of(self.page), own_board)
+        self.assertEqual(self.page.stored(), shipped, "the shipped series' save is untouched")
+        # The list offers both; the shipped series resumes its own quilt.
+        options = self.page.script(
+            "return Array.from(document.getElementById('games').options, o => o.text)")
+        self.assertEqual(len(options), 2)
+        self.page.script("const s = document.getElementById('games'); s.value = 'shipped';"
+                         "s.dispatchEvent(new Event('change'));")
+        self.page.wait_until(lambda: self.page.script(
+            "return TesselorPage.running && TesselorPage.choice.folder === 'shipped'"))
+        to_play(self.page)
+        self.assertEqual(board_of(self.page), shipped_board)
+
+    def test_a_bad_file_shows_its_screen_once_then_the_shipped_quilts_come_back(self):
+        self.start_at_title()
+        self.load(self.own_file("no quilts here\r\n"))
+        self.page.wait_for_text(24, TITLE_PROMPT)
+        self.page.wait_idle()
+        self.page.press("x", wait=False)
+        self.page.wait_until(lambda: self.page.script(
+            "return !document.getElementById('again').hidden"), what="Play again")
+        self.assertEqual(self.page.read(80).text(10)[4:28], "TESLR.DAT FILE NOT FOUND")
+        self.page.script("document.getElementById('again').click()")
+        to_play(self.page)
+        self.assertEqual(self.page.read().grid(7, 6), first_quilt()[1])
+        self.assertEqual(self.page.script(
+            "return document.getElementById('games').options.length"), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
