@@ -9,6 +9,7 @@ import unittest
 
 from web_page import (ROOT, Page, HttpServer, exact_colour, fixed_clock_script, release,
                       shared_browser)
+from test_web_input import REDUCED_MOTION_SCRIPT
 from test_web_game import (BOARD_LEFT, BOARD_TOP, SOLVER, TARGET_LEFT, TARGET_TOP, TITLE_PROMPT,
                            first_quilt)
 
@@ -100,6 +101,26 @@ return cells;""", BOARD_TOP, BOARD_LEFT)
         self.page.press("h", wait=False)
         self.page.wait_until(self.blinking_board_cells, what="H to blink a patch")
 
+    def test_with_reduced_motion_the_hints_patch_is_framed_instead(self):
+        self.page.inject(REDUCED_MOTION_SCRIPT)
+        self.start_play()
+        self.page.wait_idle()
+        self.click("aid-hints")
+        direction = self.solver_moves("--next", "1")
+        row, column = NEXT_PATCH[direction]
+        self.click("aid-hint")
+        self.page.wait_until(self.blinking_board_cells, what="the hint")
+        pixels = self.page.script("""
+const s = TesselorPage.screen, c = s.context, w = s.cellWidth(), h = 2 * s.unit;
+const value = s.cells[(arguments[0] - 1) * s.columns + arguments[1] - 1];
+const data = c.getImageData((arguments[1] - 1) * w, (arguments[0] - 1) * h, w, h).data;
+const seen = new Set();
+for (let i = 0; i < data.length; i += 4) seen.add(data[i] + ',' + data[i + 1] + ',' + data[i + 2]);
+return [(value >>> 19) & 15, [...seen]];""", BOARD_TOP + row - 1, BOARD_LEFT + column - 1)
+        colour, seen = pixels
+        colours = {exact_colour([int(v) for v in rgb.split(",")]) for rgb in seen}
+        self.assertEqual(colours, {colour, colour_marks()[colour][1]})
+
     def test_the_marks_toggle_draws_each_colours_letter_and_is_kept(self):
         marks = colour_marks()
         self.assertEqual(len(marks), 16)
@@ -141,8 +162,9 @@ return arguments[0].map(([row, column]) => {
             "return document.getElementById('records-panel').textContent"),
             "TESSELOR records\nNo quilt finished yet.\n")
         moves = self.solver_moves()
-        for start in range(0, len(moves), 20):
-            self.page.move(moves[start:start + 20])
+        # The page holds 16 keys typed ahead, as the PC's keyboard does.
+        for start in range(0, len(moves), 16):
+            self.page.move(moves[start:start + 16])
         self.page.wait_for_text(3, "MATCH!")
         text = self.page.wait_until(lambda: "Series" in self.page.script(
             "return document.getElementById('records-panel').textContent") and self.page.script(

@@ -43,15 +43,26 @@ class UpdateTest(unittest.TestCase):
                            check=True, capture_output=True)
 
     def update(self):
-        """Asks for the worker again; true once a new build waits, false when none came."""
-        self.page.script("window.update_ = null; navigator.serviceWorker.getRegistration()"
-                         ".then(r => r.update()).then(() => window.update_ = 'done',"
-                         " () => window.update_ = 'refused')")
-        self.page.wait_until(lambda: self.page.script(
-            "return window.update_ !== null && navigator.serviceWorker.getRegistration()"
-            ".then(r => r.installing === null)"), what="the update to settle")
-        return self.page.script("return navigator.serviceWorker.getRegistration()"
-                                ".then(r => r.waiting !== null)")
+        """Asks for the worker again; true once a new build waits, false when its
+        install was refused (or no new worker came)."""
+        self.page.script("""window.update_ = null;
+          navigator.serviceWorker.getRegistration().then((r) => r.update().then(() => {
+            const worker = r.installing;  // set by the time update() resolves
+            if (!worker) { window.update_ = r.waiting ? 'waiting' : 'none'; return; }
+            const settle = () => {
+              if (worker.state === 'installed' || worker.state === 'activated') window.update_ = 'waiting';
+              if (worker.state === 'redundant') window.update_ = 'refused';
+            };
+            worker.addEventListener('statechange', settle);
+            settle();
+          }, () => { window.update_ = 'refused'; }));""")
+        outcome = self.page.wait_until(lambda: self.page.script("return window.update_"),
+                                       timeout=60, what="the update to settle")
+        self.outcome_ = outcome
+        # A worker may have been installing already (the page's own look for one):
+        # what counts is whether a build is waiting once it has settled.
+        return outcome == "waiting" or (outcome == "none" and self.page.script(
+            "return navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null)"))
 
     def served(self, name):
         return self.page.script("return fetch(arguments[0]).then(r => r.text())", name)
@@ -72,7 +83,7 @@ class UpdateTest(unittest.TestCase):
         self.assertTrue(self.page.script("return document.getElementById('updated').hidden"))
         # The whole build 3, behind an HTTP cache that still holds build 1's files.
         self.rebuild("build 3")
-        self.assertTrue(self.update())
+        self.assertTrue(self.update(), self.outcome_)
         self.page.wait_until(lambda: not self.page.script(
             "return document.getElementById('updated').hidden"), what="the notice")
         notice = self.page.script("return document.getElementById('updated').textContent")
