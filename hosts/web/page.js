@@ -355,6 +355,8 @@ function startPage() {
     openStudio();
   });
   if (kStudioLink.test(location.hash)) openStudio(location.hash);
+  // A link pasted into this tab's address bar changes only the fragment.
+  window.addEventListener("hashchange", () => kStudioLink.test(location.hash) && openStudio(location.hash));
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") onHidden();
     else onShown();

@@ -141,8 +141,9 @@ return arguments[0].map(([row, column]) => {
             "return document.getElementById('records-panel').textContent"),
             "TESSELOR records\nNo quilt finished yet.\n")
         moves = self.solver_moves()
-        for start in range(0, len(moves), 20):
-            self.page.move(moves[start:start + 20])
+        # The page holds 16 keys typed ahead, as the PC's keyboard does.
+        for start in range(0, len(moves), 16):
+            self.page.move(moves[start:start + 16])
         self.page.wait_for_text(3, "MATCH!")
         text = self.page.wait_until(lambda: "Series" in self.page.script(
             "return document.getElementById('records-panel').textContent") and self.page.script(
