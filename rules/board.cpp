@@ -33,6 +33,20 @@ bool inPatch(PatchPosition patch, int row, int column) {
 
 }  // namespace
 
+Direction opposite(Direction direction) {
+  switch (direction) {
+    case Direction::Up:
+      return Direction::Down;
+    case Direction::Down:
+      return Direction::Up;
+    case Direction::Left:
+      return Direction::Right;
+    case Direction::Right:
+      return Direction::Left;
+  }
+  return direction;
+}
+
 bool isPatchPosition(int value) {
   return value >= 1 && value <= kLastPatchStart && value % 2 == 1;
 }

@@ -14,6 +14,9 @@ class RandomSource;
 
 enum class Direction { Up, Down, Left, Right };
 
+// The move that undoes a move.
+Direction opposite(Direction direction);
+
 // Odd and within 1-11: a row or column where a patch starts.
 bool isPatchPosition(int value);
 

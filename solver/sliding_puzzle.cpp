@@ -17,20 +17,6 @@ constexpr int kCorner = kCells - 1;  // the hole ends the staged solve here
 constexpr std::array<Direction, 4> kDirections = {Direction::Up, Direction::Down, Direction::Left,
                                                   Direction::Right};
 
-Direction opposite(Direction direction) {
-  switch (direction) {
-    case Direction::Up:
-      return Direction::Down;
-    case Direction::Down:
-      return Direction::Up;
-    case Direction::Left:
-      return Direction::Right;
-    case Direction::Right:
-      return Direction::Left;
-  }
-  return direction;
-}
-
 int distance(int from, int to) {
   return std::abs(from / kSide - to / kSide) + std::abs(from % kSide - to % kSide);
 }

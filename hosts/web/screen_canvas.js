@@ -158,6 +158,19 @@ class ScreenCanvas {
     if (code === 32 || code === 0 || code === 255 || (value >>> 26 && !this.blinkVisible)) return;
     c.fillStyle = foreground;
     this.glyph(code, x, y, w, h);
+    if (this.steady && value >>> 26 && code === 219) this.frame((value >>> 19) & 15, x, y, w, h);
+  }
+
+  // A blinking block held steady (a hint, say) still stands out: a frame inside it
+  // in the ink of its colour's mark, which differs from it by lightness.
+  frame(colour, x, y, w, h) {
+    const c = this.context;
+    const t = Math.max(1, Math.round(h / 8));
+    c.fillStyle = kPcPalette[kMarkInk[colour]];
+    c.fillRect(x, y, w, t);
+    c.fillRect(x, y + h - t, w, t);
+    c.fillRect(x, y, t, h);
+    c.fillRect(x + w - t, y, t, h);
   }
 
   // A block as its colour's mark: the letter in its ink on the colour.

@@ -39,20 +39,6 @@ TEST_F(PlayTest, NewQuiltShowsTheTargetAndItsPatchesMixedWithTheHoleBottomLeft) 
   EXPECT_EQ(game.model().background(1, 2), kLightGrey);
 }
 
-Direction reverse(Direction direction) {
-  switch (direction) {
-    case Direction::Up:
-      return Direction::Down;
-    case Direction::Down:
-      return Direction::Up;
-    case Direction::Left:
-      return Direction::Right;
-    case Direction::Right:
-      return Direction::Left;
-  }
-  return direction;
-}
-
 // A finished quilt with its spare patch out at (11, 1), and its open patch led
 // away along `away` by the game's own move rule: the save of a quilt a few
 // moves from done. A whole solution of a mixed quilt is the solver's tests' to
@@ -103,7 +89,7 @@ std::optional<FewMovesFromDone> fewMovesFromDone(const QuiltOf& quilt) {
       for (int bit = 0; bit < 6; ++bit)
         away.push_back(pattern >> bit & 1 ? Direction::Up : Direction::Right);
       std::vector<Direction> back;
-      for (auto step = away.rbegin(); step != away.rend(); ++step) back.push_back(reverse(*step));
+      for (auto step = away.rbegin(); step != away.rend(); ++step) back.push_back(opposite(*step));
       const ProgressRecord saved = ledAway(quilt(number), number, away);
       if (matchesOnTheLastMoveOnly(saved, back)) return FewMovesFromDone{saved, back};
     }

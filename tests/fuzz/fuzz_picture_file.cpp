@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tesselor;
-  const PictureReading reading = decodePicture(std::string(reinterpret_cast<const char*>(data), size));
+  const PictureReading reading =
+      decodePicture(std::string(reinterpret_cast<const char*>(data), size));
   if (!reading.picture) {
     FUZZ_CHECK(!reading.problem.empty(), "a picture refused without a sentence");
     return 0;
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RgbaPicture& picture = *reading.picture;
   FUZZ_CHECK(picture.width > 0 && picture.height > 0, "a picture of %d x %d", picture.width,
              picture.height);
-  FUZZ_CHECK(1LL * picture.width * picture.height <= kMaxPicturePixels, "a picture too large taken");
+  FUZZ_CHECK(1LL * picture.width * picture.height <= kMaxPicturePixels,
+             "a picture too large taken");
   FUZZ_CHECK(picture.rgba.size() == 4ULL * picture.width * picture.height, "pixels missing");
   const ColourGrid quilt = quiltFromPicture(picture);
   for (int row = 1; row <= kGridSize; ++row)

@@ -22,6 +22,7 @@
 #include "console/failure.h"
 #include "console/file_channels.h"
 #include "files/progress_file.h"
+#include "files/records_file.h"
 #include "files/saved_game.h"
 #include "game/flow.h"
 #include "rules/game_state.h"
@@ -290,7 +291,8 @@ void playAndQuit(const std::string& file, const std::optional<SavedGame>& saved,
   const int status = flow.run();
   FUZZ_CHECK(tc.files.openCount() == 0, "a file stayed open");
   for (const auto& [name, content] : tc.files.files)
-    FUZZ_CHECK(name == kProgressName || name == kQuiltDataName || name == kRefusedSaveName,
+    FUZZ_CHECK(name == kProgressName || name == kQuiltDataName || name == kRefusedSaveName ||
+                   name == kRecordsName || name == kSetAsideRecordsName,
                "a file %s was left behind", name.c_str());
   if (!saved && status == kExitNormal)
     FUZZ_CHECK(tc.files.files.at(std::string(kRefusedSaveName)) == file,

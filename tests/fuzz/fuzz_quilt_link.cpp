@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!reading.shared) {
     FUZZ_CHECK(!reading.refusal.empty(), "a link refused without a sentence");
     for (const char c : reading.refusal)
-      FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "a control character in a refusal");
+      FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
+                 "a control character in a refusal");
     return 0;
   }
   FUZZ_CHECK(nameProblem(reading.shared->name).empty(), "a name taken that no link may hold");

@@ -11,6 +11,7 @@
 #include "tests/tools/tool_support.h"
 #include "tools/contact_sheet/png_writer.h"
 #include "tools/pictures/picture_file.h"
+#include "tools/pictures/picture_orientation.h"
 
 namespace tesselor::testing {
 namespace {
@@ -117,6 +118,60 @@ TEST(PictureFile, ReadsWebpAndJpegAsThePngReads) {
   ColourGrid quilt = quiltFromPicture(*jpeg.picture);
   EXPECT_EQ(quilt.at(1, 1), 1);
   EXPECT_EQ(quilt.at(12, 12), 14);
+}
+
+TEST(PictureFile, TurnsAPhotoAsTheCameraRecordedIt) {
+  // Six labelled pixels, three wide and two high: a b c over d e f.
+  RgbaPicture labels{3, 2, {}};
+  for (char label : std::string("abcdef"))
+    labels.rgba.insert(labels.rgba.end(), {std::uint8_t(label), 0, 0, 255});
+  const std::vector<std::pair<int, std::string>> cases = {
+      {1, "abc|def"},  {2, "cba|fed"},  {3, "fed|cba"},  {4, "def|abc"},
+      {5, "ad|be|cf"}, {6, "da|eb|fc"}, {7, "fc|eb|da"}, {8, "cf|be|ad"}};
+  for (const auto& [orientation, expected] : cases) {
+    SCOPED_TRACE(orientation);
+    RgbaPicture seen = orientPicture(labels, orientation);
+    std::string rows;
+    for (int y = 0; y < seen.height; ++y) {
+      if (y > 0) rows += '|';
+      for (int x = 0; x < seen.width; ++x) rows += char(seen.rgba[(y * seen.width + x) * 4]);
+    }
+    EXPECT_EQ(rows, expected);
+  }
+
+  // A photo stored on its side (orientation 6: turn it right): blue above yellow
+  // as stored, yellow left of blue as seen.
+  RgbaPicture stored = flatPicture(64, 32, {0, 0, 170, 255});
+  for (int y = 16; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) std::copy_n("\xFF\xFF\x55\xFF", 4, &stored.rgba[(y * 64 + x) * 4]);
+  const std::string jpeg = jpegOf(stored);
+  auto withExif = [&](std::string tiff) {
+    std::string segment = std::string("Exif\0\0", 6) + tiff;
+    std::string app1 = "\xFF\xE1";
+    app1 += char((segment.size() + 2) >> 8);
+    app1 += char((segment.size() + 2) & 0xFF);
+    return jpeg.substr(0, 2) + app1 + segment + jpeg.substr(2);
+  };
+  const std::string bigEndian("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0",
+                              26);
+  const std::string littleEndian("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
+                                 26);
+  for (const std::string& tiff : {bigEndian, littleEndian}) {
+    EXPECT_EQ(jpegOrientation(withExif(tiff)), 6);
+    PictureReading turned = decodePicture(withExif(tiff));
+    ASSERT_TRUE(turned.picture) << turned.problem;
+    EXPECT_EQ(turned.picture->width, 32);
+    ColourGrid quilt = quiltFromPicture(*turned.picture);
+    EXPECT_EQ(quilt.at(6, 1), 14);
+    EXPECT_EQ(quilt.at(6, 12), 1);
+  }
+  // An orientation the file cannot back up is taken as none.
+  EXPECT_EQ(jpegOrientation(jpeg), 1);
+  EXPECT_EQ(jpegOrientation(withExif(bigEndian.substr(0, 14))), 1);
+  EXPECT_EQ(jpegOrientation(withExif(std::string("MM\0*\xFF\xFF\xFF\xF0", 8))), 1);
+  std::string nine = bigEndian;
+  nine[19] = 9;
+  EXPECT_EQ(jpegOrientation(withExif(nine)), 1);
 }
 
 // A PNG of one row that claims the given size: only its header is read.

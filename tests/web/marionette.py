@@ -177,7 +177,9 @@ class MarionetteDriver:
         if command in (Command.FIND_CHILD_ELEMENT, Command.FIND_CHILD_ELEMENTS):
             parameters["element"] = parameters.pop("id")
         result = self.command(ELEMENT_COMMANDS[command], parameters)
-        return {"value": self.unwire(result.get("value") if isinstance(result, dict) else result)}
+        if isinstance(result, dict) and "value" in result:
+            result = result["value"]  # a rect comes as it is, everything else in "value"
+        return {"value": self.unwire(result)}
 
     def find_element(self, by, value):
         found = self.command("WebDriver:FindElement", {"using": by, "value": value})

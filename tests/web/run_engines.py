@@ -39,8 +39,9 @@ def test_ids():
 def shard_count(engines):
     if os.environ.get("TESSELOR_WEB_SHARDS"):
         return int(os.environ["TESSELOR_WEB_SHARDS"])
-    # About one browser for every two cores, at least one an engine.
-    return max(1, min(4, (os.cpu_count() or 1) // (2 * len(engines))))
+    # About one browser for every one and a half cores (a browser waits on the
+    # page's pauses most of the time), at least one an engine.
+    return max(1, min(4, (os.cpu_count() or 1) * 2 // (3 * len(engines))))
 
 
 def start(engine, shard, ids):

@@ -24,6 +24,8 @@ BUILD = os.environ.get("TESSELOR_NATIVE_BUILD", os.path.join(ROOT, "build", "rel
 CHECKER = os.path.join(BUILD, "tools", "tesselor-quilts")
 GAME = os.path.join(BUILD, "app", "tesselor")
 FIXTURE = os.path.join(ROOT, "tests", "tools", "pictures", "quilt_fixture.png")
+# A JPEG stored on its side, with the camera's note to turn it right (EXIF orientation 6).
+TURNED_PHOTO = os.path.join(ROOT, "tests", "tools", "pictures", "turned_photo.jpg")
 GREY = 7
 
 STUDIO_OPEN_JS = ("return typeof TesselorStudioView !== 'undefined' && TesselorStudioView.view !== null"
@@ -357,15 +359,21 @@ class StudioFilesTest(StudioTest):
     def test_a_picture_makes_the_same_quilt_as_tesselor_quilts(self):
         self.page.open()
         self.open_studio()
-        self.element("picture-file").send_keys(FIXTURE)
-        self.page.wait_until(lambda: self.element("picture-box").is_displayed(), what="the picture")
-        made = subprocess.run([CHECKER, "--from-picture", FIXTURE], capture_output=True, text=True)
-        numbers = [int(n) for n in made.stdout.split()]
-        self.assertEqual(self.cells(), numbers[1:])
-        self.assertEqual(self.element("points").get_attribute("value"), str(numbers[0]))
-        # Undo takes the picture back off the grid.
-        self.element("undo").click()
-        self.assertEqual(self.cells(), [GREY] * 144)
+        for picture in (FIXTURE, TURNED_PHOTO):
+            with self.subTest(picture=os.path.basename(picture)):
+                self.new_quilt()
+                self.element("picture-file").send_keys(picture)
+                self.page.wait_until(lambda: self.cells() != [GREY] * 144, what="the picture's quilt")
+                self.assertTrue(self.element("picture-box").is_displayed())
+                made = subprocess.run([CHECKER, "--from-picture", picture], capture_output=True, text=True)
+                numbers = [int(n) for n in made.stdout.split()]
+                self.assertEqual(self.cells(), numbers[1:])
+                self.assertEqual(self.element("points").get_attribute("value"), str(numbers[0]))
+                # Undo takes the picture back off the grid.
+                self.element("undo").click()
+                self.assertEqual(self.cells(), [GREY] * 144)
+        # The photo as the camera saw it: yellow at the top left, not blue.
+        self.assertEqual(numbers[1], 14)
 
     def test_a_file_that_is_no_picture_is_refused_in_a_sentence(self):
         self.page.open()

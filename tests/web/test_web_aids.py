@@ -9,6 +9,7 @@ import unittest
 
 from web_page import (ROOT, Page, HttpServer, exact_colour, fixed_clock_script, release,
                       shared_browser)
+from test_web_input import REDUCED_MOTION_SCRIPT
 from test_web_game import (BOARD_LEFT, BOARD_TOP, SOLVER, TARGET_LEFT, TARGET_TOP, TITLE_PROMPT,
                            first_quilt)
 
@@ -99,6 +100,26 @@ return cells;""", BOARD_TOP, BOARD_LEFT)
         self.assertEqual(self.page.script("return TesselorPage.aids.hints"), True)
         self.page.press("h", wait=False)
         self.page.wait_until(self.blinking_board_cells, what="H to blink a patch")
+
+    def test_with_reduced_motion_the_hints_patch_is_framed_instead(self):
+        self.page.inject(REDUCED_MOTION_SCRIPT)
+        self.start_play()
+        self.page.wait_idle()
+        self.click("aid-hints")
+        direction = self.solver_moves("--next", "1")
+        row, column = NEXT_PATCH[direction]
+        self.click("aid-hint")
+        self.page.wait_until(self.blinking_board_cells, what="the hint")
+        pixels = self.page.script("""
+const s = TesselorPage.screen, c = s.context, w = s.cellWidth(), h = 2 * s.unit;
+const value = s.cells[(arguments[0] - 1) * s.columns + arguments[1] - 1];
+const data = c.getImageData((arguments[1] - 1) * w, (arguments[0] - 1) * h, w, h).data;
+const seen = new Set();
+for (let i = 0; i < data.length; i += 4) seen.add(data[i] + ',' + data[i + 1] + ',' + data[i + 2]);
+return [(value >>> 19) & 15, [...seen]];""", BOARD_TOP + row - 1, BOARD_LEFT + column - 1)
+        colour, seen = pixels
+        colours = {exact_colour([int(v) for v in rgb.split(",")]) for rgb in seen}
+        self.assertEqual(colours, {colour, colour_marks()[colour][1]})
 
     def test_the_marks_toggle_draws_each_colours_letter_and_is_kept(self):
         marks = colour_marks()

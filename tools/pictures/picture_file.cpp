@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "tools/pictures/picture_orientation.h"
+
 namespace tesselor {
 namespace {
 
@@ -58,7 +60,7 @@ PictureReading decodeJpeg(const std::string& bytes) {
                     TJPF_RGBA, 0) != 0)
     return refused("the JPEG picture is damaged (" + std::string(tjGetErrorStr2(decoder.get())) +
                    ")");
-  return {std::move(picture), ""};
+  return {orientPicture(picture, jpegOrientation(bytes)), ""};
 }
 
 PictureReading decodeWebp(const std::string& bytes) {
