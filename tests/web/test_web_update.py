@@ -14,7 +14,14 @@ UPDATED = "Updated \u2014 reload to play the new version"
 
 
 class StaleHandler(PageHandler):
-    """Every file but the worker may be taken from the HTTP cache for a day."""
+    """Every file but the worker may be taken from the HTTP cache for a day. The
+    worker is always sent whole: two builds written within one second have the
+    same Last-Modified, and a "not modified" would hand the browser the older."""
+
+    def do_GET(self):
+        if "sw.js" in self.path:
+            del self.headers["If-Modified-Since"]
+        super().do_GET()
 
     def end_headers(self):
         if "sw.js" not in self.path:
@@ -56,13 +63,15 @@ class UpdateTest(unittest.TestCase):
             worker.addEventListener('statechange', settle);
             settle();
           }, () => { window.update_ = 'refused'; }));""")
-        outcome = self.page.wait_until(lambda: self.page.script("return window.update_"),
-                                       timeout=60, what="the update to settle")
-        self.outcome_ = outcome
-        # A worker may have been installing already (the page's own look for one):
-        # what counts is whether a build is waiting once it has settled.
-        return outcome == "waiting" or (outcome == "none" and self.page.script(
-            "return navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null)"))
+        self.outcome_ = self.page.wait_until(lambda: self.page.script("return window.update_"),
+                                             timeout=60, what="the update to settle")
+        # Settled only once no worker is installing any more (an update that
+        # failed may say so before the install it started has ended).
+        self.page.wait_until(lambda: self.page.script(
+            "return navigator.serviceWorker.getRegistration().then((r) => r.installing === null)"),
+            timeout=60, what="no worker installing")
+        return self.page.script(
+            "return navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null)")
 
     def served(self, name):
         return self.page.script("return fetch(arguments[0]).then(r => r.text())", name)
