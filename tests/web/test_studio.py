@@ -266,8 +266,12 @@ class StudioLinkTest(StudioTest):
             self.assertTrue(self.element("play-shared", fresh).is_displayed())
             self.assertEqual(self.element("play-shared", fresh).text, "Play this quilt")
             # Opened again, the quilt is chosen again, not kept twice.
-            fresh.refresh()
-            other.wait_until(lambda: other.script(STUDIO_OPEN_JS), what="the studio to open again")
+            # The player's reload, waited for on the new page: a driver whose reload
+            # returns at once would otherwise still see the old one.
+            other.script("window.tesselorOldPage_ = true")
+            fresh.reload_page()
+            other.wait_until(lambda: not other.script("return window.tesselorOldPage_ === true") and
+                             other.script(STUDIO_OPEN_JS), what="the studio to open again")
             self.assertEqual(other.script("return TesselorStudioView.view.shelf.quilts.length"), 2)
             # A second link pasted into the same tab changes only the fragment.
             self.set_field("name", "Second")

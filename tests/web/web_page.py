@@ -14,6 +14,7 @@ import hashlib
 import http.server
 import os
 import socketserver
+import sys
 import threading
 import time
 
@@ -205,6 +206,15 @@ class Screen:
         return [[self.colour(top + r, left + c) for c in range(size)] for r in range(size)]
 
 
+class LoopbackServer(socketserver.ThreadingTCPServer):
+    """A browser that goes mid-answer (a reload, a closed tab) is no fault of the page's."""
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 class HttpServer:
     """build/web/ on a loopback port of its own, in a thread.
 
@@ -221,7 +231,7 @@ class HttpServer:
         self.extra_pages = {}  # path: HTML, pages of the origin beside the game's
         self.offline = False
         handler = functools.partial(handler or PageHandler, directory=directory, site=self)
-        self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.server = LoopbackServer(("127.0.0.1", 0), handler)
         self.server.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.origin = self.url.rstrip("/")
