@@ -44,9 +44,12 @@ class IdleAndScaleTest(WebGameTest):
         for width, height in [(1000, 700), (1600, 1000), (500, 400)]:
             with self.subTest(window=(width, height)):
                 self.driver.set_window_size(width, height)
+                # The window's new size reaches the page's layout and then its canvas
+                # a moment apart: wait for both to have settled.
                 self.page.wait_until(lambda: self.page.script(
-                    "return document.getElementById('screen').getBoundingClientRect().width"
-                    " <= window.innerWidth"))
+                    "const c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+                    "return r.width <= window.innerWidth &&"
+                    " Math.abs(r.width * devicePixelRatio - c.width) < 0.01"))
                 box = self.page.script(
                     "const r = document.getElementById('screen').getBoundingClientRect();"
                     "return [r.left, r.width, window.innerWidth, devicePixelRatio];")
