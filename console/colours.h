@@ -2,6 +2,8 @@
 // offset: a foreground of 16 or more blinks in the colour 16 below it.
 #pragma once
 
+#include <array>
+
 namespace tesselor {
 
 inline constexpr int kBlack = 0;
@@ -24,5 +26,25 @@ inline constexpr int kWhite = 15;
 inline constexpr int kColourCount = 16;
 inline constexpr int kBackgroundCount = 8;  // a background shows only the first eight
 inline constexpr int kBlink = 16;
+
+// The 16 colours as a PC colour screen shows them: red, green and blue, 0-255.
+inline constexpr std::array<std::array<int, 3>, kColourCount> kColourRgb = {{
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
+}};
 
 }  // namespace tesselor

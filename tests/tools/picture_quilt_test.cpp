@@ -8,6 +8,7 @@
 #include <turbojpeg.h>
 #include <webp/encode.h>
 
+#include "console/colours.h"
 #include "tests/tools/tool_support.h"
 #include "tools/contact_sheet/png_writer.h"
 #include "tools/pictures/picture_file.h"
@@ -38,12 +39,8 @@ TEST(PictureQuilt, MakesTheFixturesQuilt) {
 }
 
 TEST(PictureQuilt, MatchesColoursByWhatTheEyeSees) {
-  const std::vector<std::array<int, 3>> palette = {
-      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
-      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
-      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
   for (int colour = 0; colour < 16; ++colour) {
-    const auto& rgb = palette[colour];
+    const auto& rgb = kColourRgb[colour];
     EXPECT_EQ(nearestQuiltColour(rgb[0], rgb[1], rgb[2]), colour);
   }
   struct Case {

@@ -67,10 +67,12 @@ IndexedImage drawContactSheet(const std::vector<QuiltDesign>& designs) {
 
 // The sixteen colours as a PC colour screen shows them.
 const std::vector<Rgb>& sheetPalette() {
-  static const std::vector<Rgb> palette = {
-      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
-      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
-      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+  static const std::vector<Rgb> palette = [] {
+    std::vector<Rgb> colours;
+    for (const auto& [red, green, blue] : kColourRgb)
+      colours.push_back({std::uint8_t(red), std::uint8_t(green), std::uint8_t(blue)});
+    return colours;
+  }();
   return palette;
 }
 

@@ -19,26 +19,6 @@ struct Lab {
   double lightness, a, b;
 };
 
-// The PC palette's red, green and blue.
-constexpr std::array<std::array<int, 3>, kColourCount> kPalette = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
-
 const std::array<int, 256>& linearTable() {
   static const std::array<int, 256> table = [] {
     std::array<int, 256> values{};
@@ -66,7 +46,7 @@ const std::array<Lab, kColourCount>& paletteLab() {
     std::array<Lab, kColourCount> values{};
     const auto& linear = linearTable();
     for (int colour = 0; colour < kColourCount; ++colour) {
-      const auto& rgb = kPalette[colour];
+      const auto& rgb = kColourRgb[colour];
       values[colour] =
           oklab(linear[rgb[0]] / double(kLinearMax), linear[rgb[1]] / double(kLinearMax),
                 linear[rgb[2]] / double(kLinearMax));

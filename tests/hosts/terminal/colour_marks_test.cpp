@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "console/colours.h"
 #include "hosts/terminal/cell_look.h"
 #include "hosts/terminal/palette.h"
 
@@ -35,22 +36,12 @@ Rgb xtermColour(int index) {
 }
 
 // The page's palette: the PC's own 16 colours.
-constexpr std::array<Rgb, 16> kPagePalette{{{0, 0, 0},
-                                            {0, 0, 170},
-                                            {0, 170, 0},
-                                            {0, 170, 170},
-                                            {170, 0, 0},
-                                            {170, 0, 170},
-                                            {170, 85, 0},
-                                            {170, 170, 170},
-                                            {85, 85, 85},
-                                            {85, 85, 255},
-                                            {85, 255, 85},
-                                            {85, 255, 255},
-                                            {255, 85, 85},
-                                            {255, 85, 255},
-                                            {255, 255, 85},
-                                            {255, 255, 255}}};
+std::array<Rgb, 16> pagePalette() {
+  std::array<Rgb, 16> palette{};
+  for (int colour = 0; colour < 16; ++colour)
+    for (int part = 0; part < 3; ++part) palette[colour][part] = kColourRgb[colour][part];
+  return palette;
+}
 
 // Colour-vision deficiencies at full severity, on linear RGB (the matrices of
 // Machado, Oliveira and Fernandes, 2009).
@@ -113,7 +104,7 @@ TEST(ColourMarks, StandOutByLightnessUnderEveryColourVision) {
   Palette terminal{"terminal", {}};
   for (int colour = 0; colour < 16; ++colour)
     terminal.colours[colour] = xtermColour(kPcTo256[colour]);
-  for (const Palette& palette : {terminal, Palette{"page", kPagePalette}}) {
+  for (const Palette& palette : {terminal, Palette{"page", pagePalette()}}) {
     for (const Vision& vision : kVisions) {
       for (int colour = 0; colour < 16; ++colour) {
         SCOPED_TRACE(std::string(palette.name) + ", " + vision.name + ", colour " +
