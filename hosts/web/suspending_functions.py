@@ -9,12 +9,17 @@ binaryen's text (wasm-dis) of the program built without Asyncify and follows
 each call to what it can reach:
 
 - a direct call, or an indirect one through a constant, to its function;
+- an indirect call through a parameter the function never sets (as in the
+  bodies the optimizer shares between similar functions), in a function only
+  called directly, to the constants its callers pass there;
 - a virtual call, an index loaded from a vtable (a load of a load), to the
   functions that stand at that offset in the vtables (every word of the data
   and every constant of the code taken as a possible vtable), and to the
   functions whose address the code takes, of the call's type;
 - any other indirect call to every function whose address the code takes or
-  the data holds, of the call's type.
+  the data holds outside the vtables, of the call's type. (A vtable is told by
+  its head: the offset to the top of the object, 0 or less, and a pointer to
+  the class's type_info, whose name is a mangled one.)
 
 "list" writes the names (as the compiler spells them) of the functions from
 which a wait can be reached, the list for ASYNCIFY_ONLY, and the names of all
@@ -126,12 +131,16 @@ def vtable_offset(node):
 class Program:
     def __init__(self, module):
         self.types, self.type_of, self.imports = {}, {}, set()
-        self.table, self.words, self.bodies = [], {}, {}
+        self.table, self.words, self.bytes, self.bodies = [], {}, {}, {}
+        self.exported = set()
         for field in module[1:]:
             self.read_field(field)
+        self.vtable_slots = self.find_vtable_slots()
         self.code_constants = set()
         self.callee_sites = defaultdict(list)  # function -> [(type, callee node)]
         self.direct = defaultdict(set)
+        self.arguments = defaultdict(list)  # function -> the argument lists of its direct calls
+        self.set_locals = defaultdict(set)
         for name, body in self.bodies.items():
             self.scan(name, body, taken_as_callee=False)
 
@@ -145,6 +154,8 @@ class Program:
         elif kind == "func":
             self.type_of[field[1]] = signature(field[2:])
             self.bodies[field[1]] = field[2:]
+        elif kind == "export" and isinstance(field[2], list) and field[2][0] == "func":
+            self.exported.add(field[2][1])
         elif kind == "elem":
             offset = next(p for p in field[1:] if is_const(p))
             assert int(offset[1]) == 1 and not self.table, "one table segment, from index 1"
@@ -152,8 +163,31 @@ class Program:
         elif kind == "data":
             offset = next(p for p in field[1:] if is_const(p))
             base, data = int(offset[1]), data_bytes(field[-1])
+            self.bytes.update(zip(range(base, base + len(data)), data))
             for at in range((-base) % 4, len(data) - 3, 4):
                 self.words[base + at] = int.from_bytes(data[at:at + 4], "little")
+
+    def mangled_name_at(self, address):
+        name = bytearray()
+        while self.bytes.get(address, 0) != 0 and len(name) < 1000:
+            name.append(self.bytes[address])
+            address += 1
+        return re.fullmatch(rb"[0-9NSZ][A-Za-z0-9_]+", bytes(name)) is not None
+
+    def find_vtable_slots(self):
+        """The data's words that are vtable entries."""
+        slots = set()
+        for head, offset_to_top in self.words.items():
+            type_info = self.words.get(head + 4)
+            if offset_to_top != 0 and offset_to_top < 0x80000000:
+                continue  # not 0 or negative
+            if type_info is None or not self.mangled_name_at(self.words.get(type_info + 4, 0)):
+                continue
+            at = head + 8
+            while self.function_at(self.words.get(at, 0)):
+                slots.add(at)
+                at += 4
+        return slots
 
     def scan(self, function, node, taken_as_callee):
         if not isinstance(node, list):
@@ -164,6 +198,8 @@ class Program:
             self.code_constants.add(int(node[1]))
             return
         head = node[0] if isinstance(node[0], str) else None
+        if head in ("local.set", "local.tee"):
+            self.set_locals[function].add(node[1])
         children = node[1:] if head else node
         callee_child = None
         if head in ("call", "return_call"):
@@ -171,6 +207,7 @@ class Program:
             wanted = invoke_type(target)
             if wanted is None:
                 self.direct[function].add(target)
+                self.arguments[target].append(node[2:])
             else:
                 callee_child = 2
                 self.callee_sites[function].append((wanted, node[2]))
@@ -186,15 +223,36 @@ class Program:
             return self.table[index]
         return None
 
-    def targets(self, wanted, callee):
+    def passed_constants(self, function, callee):
+        """The constants the callers pass for the parameter callee reads, or None."""
+        if not (isinstance(callee, list) and callee[0] == "local.get"):
+            return None
+        name = callee[1]
+        params = self.type_of[function].split("->")[0].split()
+        if not re.fullmatch(r"\$\d+", name) or int(name[1:]) >= len(params):
+            return None
+        if name in self.set_locals[function] or not self.arguments[function]:
+            return None
+        if function in self.exported or function in self.table:
+            return None  # called from elsewhere too, with other arguments
+        passed = [arguments[int(name[1:])] for arguments in self.arguments[function]]
+        if not all(is_const(p) for p in passed):
+            return None
+        return [int(p[1]) for p in passed]
+
+    def targets(self, function, wanted, callee):
         """The functions an indirect call of type wanted through callee can reach."""
+        passed = self.passed_constants(function, callee)
         if is_const(callee):
             found = [self.function_at(int(callee[1]))]
+        elif passed is not None:
+            found = [self.function_at(i) for i in passed]
         else:
             offset = vtable_offset(callee)
             found = [self.function_at(i) for i in self.code_constants]
             if offset is None:
-                found += [self.function_at(i) for i in self.words.values()]
+                found += [self.function_at(i) for at, i in self.words.items()
+                          if at not in self.vtable_slots]
             else:
                 starts = self.code_constants | set(self.words.values())
                 found += [self.function_at(self.words.get(s + offset, 0)) for s in starts]
@@ -207,7 +265,7 @@ class Program:
                 callers[callee].add(function)
         for function, sites in self.callee_sites.items():
             for wanted, callee in sites:
-                for target in self.targets(wanted, callee):
+                for target in self.targets(function, wanted, callee):
                     callers[target].add(function)
         return callers
 
