@@ -48,12 +48,27 @@ def kept_files():
         return re.findall(r'"([^"]+)": *"[0-9a-f]{64}"', f.read()) + ["sw.js"]
 
 
-def transfer_size(folder, names):
-    total = 0
+def gzip_sizes(folder, names):
+    sizes = {}
     for name in names:
         with open(os.path.join(folder, name), "rb") as f:
-            total += len(gzip.compress(f.read(), 9))
-    return total
+            sizes[name] = len(gzip.compress(f.read(), 9))
+    return sizes
+
+
+def transfer_size(folder, names):
+    return sum(gzip_sizes(folder, names).values())
+
+
+def transfer_text(sizes):
+    """The transfer by kind of file, largest first."""
+    kinds = {}
+    for name, size in sizes.items():
+        kind = ("program" if name == "tesselor.wasm" else "glue" if name == "tesselor.js"
+                else "scripts" if name.endswith(".js") else name)
+        kinds[kind] = kinds.get(kind, 0) + size
+    return ", ".join("%s %.1f" % item for item in
+                     sorted(((k, v / 1024) for k, v in kinds.items()), key=lambda kv: -kv[1]))
 
 
 def build_minimal(folder):
@@ -66,16 +81,49 @@ def build_minimal(folder):
     return ["index.html", "minimal.js", "minimal.wasm"]
 
 
+# Run before each page's own scripts: when the program's compiling starts and ends.
+TIMING_JS = """(() => {
+  const marks = (window.wasmTimes_ = {});
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const real = WebAssembly[name];
+    WebAssembly[name] = function (...args) {
+      if (!marks.start) marks.start = performance.now();
+      return real.apply(this, args).then((result) => {
+        marks.end = performance.now();
+        return result;
+      });
+    };
+  }
+})();"""
+# Where the time to the first frame goes: the page's steps, each from the navigation's start.
+STEPS_JS = """const at = (e) => (e ? e.responseEnd : NaN);
+  const files = performance.getEntriesByType("resource");
+  const scripts = files.filter((e) => e.initiatorType === "script").map(at);
+  const wasm = files.find((e) => /[.]wasm$/.test(e.name));
+  return [at(performance.getEntriesByType("navigation")[0]), Math.max(...scripts), at(wasm),
+          window.wasmTimes_.start, window.wasmTimes_.end, arguments[0]];"""
+STEP_NAMES = ["page", "scripts", "wasm fetched", "compile from", "to", "frame"]
+
+
 def first_frame_ms(page, minimal_url):
-    """Navigation to the first frame, the game's and the minimal page's, in turns."""
+    """Navigation to the first frame, the game's and the minimal page's, in turns,
+    with the median of each step on the way."""
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIMING_JS})
     game, minimal = [], []
     for _ in range(LOADS):
         page.forget_storage()
         page.open()
-        game.append(page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt")))
+        frame = page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt"))
+        game.append(page.script(STEPS_JS, frame))
         page.driver.get(minimal_url)
-        minimal.append(page.wait_until(lambda: page.script("return window.firstFrameAt")))
-    return statistics.median(game), statistics.median(minimal)
+        frame = page.wait_until(lambda: page.script("return window.firstFrameAt"))
+        minimal.append(page.script(STEPS_JS, frame))
+    return [[statistics.median(s[i] for s in runs) for i in range(len(STEP_NAMES))]
+            for runs in (game, minimal)]
+
+
+def steps_text(steps):
+    return ", ".join("%s %.0f" % (name, ms) for name, ms in zip(STEP_NAMES, steps))
 
 
 def studio_files_fetched(page):
@@ -168,9 +216,11 @@ def main():
     driver = start_browser()
     page = Page(driver, server)
     try:
-        size = transfer_size(WEB_DIR, kept_files())
+        sizes = gzip_sizes(WEB_DIR, kept_files())
+        size = sum(sizes.values())
         minimal_size = transfer_size(minimal_dir, build_minimal(minimal_dir))
-        first, minimal_first = first_frame_ms(page, minimal_server.url)
+        steps, minimal_steps = first_frame_ms(page, minimal_server.url)
+        first, minimal_first = steps[-1], minimal_steps[-1]
         cpu, browser, heap, wasm = idle_cpu_and_memory(page)
         studio_fetched = studio_files_fetched(page)
         # A page built before the studio (to compare with) has none of its files.
@@ -204,6 +254,9 @@ def main():
     for name, value, goal, met in rows:
         print("%-64s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
         missed += not met
+    print("  the transfer (KB): %s" % transfer_text(sizes))
+    print("  the first frame's steps (ms, medians): game: %s;" % steps_text(steps))
+    print("  minimal page: %s" % steps_text(minimal_steps))
     return 1 if missed else 0
 
 
