@@ -78,9 +78,9 @@ class UpdateTest(unittest.TestCase):
 
     def test_a_new_build_arrives_whole_or_not_at_all_and_the_page_says_so(self):
         self.page.open()
+        # A first visit: the worker takes the page it was installed from.
         self.page.wait_until(lambda: self.page.script(
-            "return navigator.serviceWorker.controller !== null || "
-            "(navigator.serviceWorker.ready.then(() => location.reload()), false)"),
+            "return navigator.serviceWorker.controller !== null"),
             what="the service worker to take the page")
         self.page.wait_until(lambda: self.page.script("return TesselorPage.running"))
         first_page = self.served("page.js")
