@@ -41,3 +41,11 @@ function watchForUpdates() {
   if (document.readyState === "complete") register();
   else window.addEventListener("load", register);
 }
+
+// A file the page asked for is not of its build (the worker refuses another
+// build's): a new build is on the server, and the worker fetches it.
+function lookForNewBuild() {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.getRegistration().then((registration) => registration && registration.update())
+    .catch(() => {});
+}
