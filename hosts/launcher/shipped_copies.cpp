@@ -90,7 +90,8 @@ bool putInPlace(const std::string& draft, const std::string& name, bool replace)
 // draft is removed and `name` is as it was.
 bool writeByDraft(const std::string& name, std::string_view bytes, bool replace) {
   static int drafts = 0;
-  const std::string draft = name + ".draft-" + std::to_string(getpid()) + "-" + std::to_string(++drafts);
+  const std::string draft =
+      name + ".draft-" + std::to_string(getpid()) + "-" + std::to_string(++drafts);
   const int fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool written = writeAll(fd, bytes) && fsync(fd) == 0;
