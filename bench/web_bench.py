@@ -45,7 +45,8 @@ MINIMAL_PAGE = b"""<!doctype html><title>minimal</title><canvas width=640 height
 def kept_files():
     """Every file the page's service worker keeps, and the worker itself."""
     with open(os.path.join(WEB_DIR, "sw.js")) as f:
-        return re.findall(r'"([^"]+)": *"[0-9a-f]{64}"', f.read()) + ["sw.js"]
+        kept = re.search(r"kDigests\s*=\s*\{([^}]*)\}", f.read()).group(1)
+    return re.findall(r'"([^"]+)":\s*"[0-9a-f]{64}"', kept) + ["sw.js"]
 
 
 def gzip_sizes(folder, names):
