@@ -80,12 +80,7 @@ PROGRAM = r"""(module
    (local.get $0)
   )
  )
- (func $invokesPlainTarget (param $0 i32)
-  (call $invoke_vi
-   (i32.const 2)
-   (local.get $0)
-  )
- )
+ (func $invokesPlainTarget (param $0 i32) (call $invoke_vi (i32.const 2) (local.get $0)))
  (func $makeK (param $0 i32)
   (i32.store
    (local.get $0)
