@@ -21,15 +21,15 @@ each call to what it can reach:
   its head: the offset to the top of the object, 0 or less, and a pointer to
   the class's type_info, whose name is a mangled one.)
 
-"list" writes the names (as the compiler spells them) of the functions from
-which a wait can be reached, the list for ASYNCIFY_ONLY, and the names of all
-the program's functions as binaryen spells them. "link" runs the real link
-(with ASYNCIFY_ADVISE) and fails it unless Asyncify met exactly the functions
-the list was made from, so that no function that waits is left out because the
-two builds named their functions differently.
+"list" writes the names (as the compiler spells them) of the other functions,
+those no wait can have on the stack: the list for ASYNCIFY_REMOVE. A name the
+list cannot hold (see removable) is left out, and Asyncify judges that function
+itself, as it judges the functions Emscripten adds to the program it links.
+"link" runs the real link and fails it when Asyncify did not find a name of the
+list: then the list was read off a program other than the one linked.
 
-usage: suspending_functions.py list PROGRAM.wat LIST ALL WAIT_IMPORT...
-       suspending_functions.py link ALL LINK_COMMAND...
+usage: suspending_functions.py list PROGRAM.wat LIST WAIT_IMPORT...
+       suspending_functions.py link LINK_COMMAND...
 """
 import re
 import subprocess
