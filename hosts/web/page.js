@@ -289,7 +289,9 @@ function onHidden() {
 }
 
 function onClosing() {
-  if (TesselorPage.running) TesselorPage.life.leave();
+  if (!TesselorPage.running) return;
+  TesselorPage.life.leave();
+  TesselorPage.tabs.release(); // saved: a tab that waits may play
 }
 
 // Shown again after a game that had to leave to keep what it had (or a page back
@@ -301,12 +303,7 @@ function onShown() {
 
 // The waiting tab's game starts as soon as the other tab has let go.
 function takeOver() {
-  const page = TesselorPage;
-  const folder = page.choice.folder;
-  page.tabs.takeOver(folder, () => {
-    showNotice("elsewhere", false);
-    runGame(folder);
-  });
+  TesselorPage.tabs.takeOver(TesselorPage.choice.folder);
 }
 
 function startPage() {
