@@ -130,14 +130,18 @@ const done = arguments[arguments.length - 1];
 
 
 # WebKitGTK under Xvfb has no touch screen and its driver's touch actions are a
-# mouse's: the page is told of a touch screen, and the finger's touch events are
-# made by script, each on the element its touch began on, as a browser's are.
+# mouse's: the page is told of a touch screen, and the finger's pointer and
+# touch events are made by script, each on the element its touch began on, as a
+# browser's are.
 WEBKIT_TOUCH_SCREEN_JS = """Object.defineProperty(Navigator.prototype, "maxTouchPoints",
                                                    {get: () => 5, configurable: true});"""
 WEBKIT_TOUCH_JS = """
 const [kind, x, y] = arguments;
 if (kind === 'touchstart') window.touchTarget_ = document.elementFromPoint(x, y);
 const target = window.touchTarget_;
+const pointer = {touchstart: 'pointerdown', touchmove: 'pointermove', touchend: 'pointerup'}[kind];
+target.dispatchEvent(new PointerEvent(pointer, {bubbles: true, cancelable: true, pointerId: 2,
+  pointerType: 'touch', isPrimary: true, clientX: x, clientY: y, buttons: kind === 'touchend' ? 0 : 1}));
 const touch = {identifier: 1, target, clientX: x, clientY: y, pageX: x + scrollX, pageY: y + scrollY,
                screenX: x, screenY: y};
 const event = document.createEvent('TouchEvent');

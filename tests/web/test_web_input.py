@@ -8,7 +8,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import HttpServer, Page, only_in, start_browser
+from web_page import BrowserTest, Page
 
 # The centre of a board patch (0-5 each way) in page coordinates.
 PATCH_CENTRE_JS = """
@@ -137,23 +137,11 @@ class ClickTest(WebGameTest):
         self.assertEqual([board(self.page)[8][r] for r in (0, 1)], [moved[8][2], moved[8][3]])
 
 
-@only_in("chromium", why="a phone's screen and touch come from Chromium's device emulation")
-class PhonePadTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = start_browser(phone=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.close()
+class PhonePadTest(BrowserTest):
+    browser_options = {"phone": True}
 
     def tap(self, x, y):
-        # Chromium-only: a touch through the DevTools protocol.
-        for kind, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
-            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                        {"type": kind, "touchPoints": points})
+        self.driver.swipe(x, y, x, y)
 
     def tap_patch(self, row, column):
         self.tap(*self.page.script(PATCH_CENTRE_JS, row, column))
