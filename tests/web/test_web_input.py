@@ -8,7 +8,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import BrowserTest, Page
+from web_page import BrowserTest, Page, only_in
 
 # The centre of a board patch (0-5 each way) in page coordinates.
 PATCH_CENTRE_JS = """
@@ -226,6 +226,87 @@ class AccessibilityTest(WebGameTest):
         self.assertTrue(self.page.script("return TesselorPage.screen.blinkVisible"))
         self.assertEqual(self.page.read().text(1)[0], "*")
 
+
+
+@only_in("chromium", why="the accessibility tree is read through Chromium's DevTools; "
+         "AccessibilityTest checks the same through the page's markup in every engine")
+class AccessibilityTreeTest(WebGameTest):
+    """What a screen reader is given, read from the browser's accessibility tree
+    on a touch screen (where the arrow pad is shown)."""
+    browser_options = {"phone": True}
+
+    def tree(self):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return {n["nodeId"]: n for n in nodes if not n.get("ignored")}
+
+    def said(self):
+        """The text of the live region, as the tree holds it."""
+        tree = self.tree()
+
+        def text(node):
+            if node["role"]["value"] == "StaticText":
+                return node.get("name", {}).get("value", "")
+            return "".join(text(tree[c]) for c in node.get("childIds", []) if c in tree)
+        regions = [n for n in tree.values() if n["role"]["value"] == "status"]
+        self.assertEqual(len(regions), 1)
+        self.assertEqual(properties(regions[0]).get("live"), "polite")
+        return text(regions[0])
+
+    def focused(self):
+        """(role, name) of the node that has the keyboard's focus, or None."""
+        for node in self.tree().values():
+            if properties(node).get("focused") and node["role"]["value"] != "RootWebArea":
+                return node["role"]["value"], node.get("name", {}).get("value")
+        return None
+
+    def wait_for_said(self, *parts):
+        return self.page.wait_until(lambda: all(p in self.said() for p in parts) and self.said(),
+                                    what="the live region to say %r" % (parts,))
+
+    def test_a_screen_reader_is_given_the_screen_the_game_and_every_control(self):
+        self.start_at_title()
+        self.wait_for_said(TITLE_PROMPT)
+        controls = {(n["role"]["value"], n.get("name", {}).get("value", ""))
+                    for n in self.tree().values()
+                    if properties(n).get("focusable") and n["role"]["value"] != "RootWebArea"}
+        names = {name for role, name in controls if role == "button"}
+        self.assertTrue(set(PAD_NAMES.values()) <= names, names)
+        self.assertTrue(all(name.strip() for _, name in controls), controls)
+        image = self.focused()  # the game has the focus on load
+        self.assertEqual(image[0], "image")
+        self.assertIn("TESSELOR", image[1])
+        # Tab goes from the game through every control and on out of the page.
+        visited = []
+        for _ in range(len(controls) + 1):
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            visited.append(self.focused())
+            if visited[-1] is None:
+                break
+        self.assertEqual(visited[-1], None, "focus leaves the page")
+        self.assertEqual(set(visited[:-1]) | {image}, controls)
+        self.assertIn(TITLE_PROMPT, self.page.read().text(24), "Tab is no game key")
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.focused(), image)
+        # What the game shows is said as it appears.
+        self.page.press("x")
+        self.wait_for_said("QUILT # 1", "POINTS", "TOTAL")
+        self.solve_first_quilt()
+        self.assertNotIn("NO MATCH", self.wait_for_said("QUILT # 1", "MATCH!"))
+        self.page.press("\ue007")
+        self.page.wait_for_text(1, "QUILT # 2")
+        self.page.wait_idle()
+        self.wait_for_said("QUILT # 2")
+        self.page.press(">")
+        self.wait_for_said("QUILT # 2", "NO MATCH")
+        self.page.press("\ue007")
+        self.page.wait_for_text(1, "QUILT # 3")
+        self.page.wait_idle()
+        self.page.press("q")
+        self.wait_for_said("Your game has been saved..", "Press any key to goto DOS...")
+
+
+def properties(node):
+    return {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
 
 if __name__ == "__main__":
     unittest.main()
