@@ -78,7 +78,7 @@ const TesselorPage = {
   keys: new PageKeys(),
   audio: new PageAudio(),
   life: new PageLife(),
-  tabs: new PageTabs(),
+  tabs: new PageTabs(pageStorage()),
   aids: null, // the hints, the marks and the records panel (page_aids.js)
   besideWidth: 0, // the quilt studio's, while it is open beside the game
   storage: pageStorage(),

@@ -5,17 +5,31 @@
 // stored. Where Web Locks are missing (a page over plain HTTP from another
 // host), the tabs ask each other over a BroadcastChannel (see TabsByMessage);
 // where that is missing too, every tab plays (nothing to ask).
+//
+// A tab's stores can reach another tab's storage later than its lock or its
+// word that it let go: the tab that lets go hands the folder's files over in a
+// message, and the tab that plays next stores them before its game starts.
 "use strict";
 
 const kChannelName = "tesselor";
 // How long a tab without locks waits for a tab that plays to say so. A later
 // answer is still heeded: of two tabs that both play, one gives way.
 const kAnswerWaitMs = 300;
+// How long a tab granted the lock after a wait waits for the files of the tab
+// that let go: they come at once, unless that tab ended without letting go.
+const kHandOverWaitMs = 2000;
+
+// The time, alike in every tab (and whatever a page does to its Date).
+function tabsNow() {
+  return performance.timeOrigin + performance.now();
+}
 
 class PageTabs {
-  constructor() {
+  constructor(storage) {
+    this.storage = storage;
     this.held = null; // the folder this tab plays
     this.letGo = null;
+    this.handOvers = new Map(); // folder: {time, files} the last tab to let it go left
     this.onTakeOver = null; // called when another tab asks for the folder this one plays
     this.locks = navigator.locks && typeof navigator.locks.request === "function" ? navigator.locks : null;
     this.channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(kChannelName) : null;
@@ -25,6 +39,7 @@ class PageTabs {
 
   hear(message) {
     if (message.take && message.take === this.held && this.onTakeOver) this.onTakeOver();
+    if (message.free) this.handOvers.set(message.free, { time: message.time, files: message.files });
     if (this.messages) this.messages.hear(message);
   }
 
@@ -36,22 +51,63 @@ class PageTabs {
   // calls busy() first, and granted() once the other tab has let go (its game
   // ended, its tab closed, or given up to "Play here"), if wanted() still says so.
   acquire(folder, granted, busy, wanted) {
+    const asked = tabsNow();
     if (this.locks) {
       const name = "tesselor/" + folder;
-      const hold = (lock) => new Promise((resolve) => {
+      const hold = (lock, waited) => new Promise((resolve) => {
         this.hold(folder, resolve);
-        granted();
+        this.whenHandedOver(folder, asked, waited ? kHandOverWaitMs : 0, granted);
       });
       this.locks.request(name, { ifAvailable: true }, (lock) => {
-        if (lock) return hold(lock);
+        if (lock) return hold(lock, false);
         busy();
-        this.locks.request(name, (later) => (wanted() ? hold(later) : undefined));
+        this.locks.request(name, (later) => (wanted() ? hold(later, true) : undefined));
       });
       return;
     }
-    if (this.messages) return this.messages.acquire(folder, granted, busy, wanted);
+    if (this.messages) {
+      return this.messages.acquire(folder, () => this.whenHandedOver(folder, asked, 0, granted), busy, wanted);
+    }
     this.hold(folder, null);
     granted();
+  }
+
+  // Calls granted() once the files of the tab that let the folder go since
+  // `asked` are stored here, or when `waitMs` has gone without them.
+  whenHandedOver(folder, asked, waitMs, granted) {
+    const handOver = this.handOvers.get(folder);
+    if (handOver && handOver.time >= asked) {
+      this.store(folder, handOver.files);
+      return granted();
+    }
+    if (waitMs <= 0) return granted();
+    setTimeout(() => this.whenHandedOver(folder, asked, waitMs - 50, granted), 50);
+  }
+
+  // The folder's stored files: {key: text}.
+  files(folder) {
+    const files = {};
+    const prefix = kStorePrefix + folder + "/";
+    try {
+      for (let i = 0; i < this.storage.length; i++) {
+        const key = this.storage.key(i);
+        if (key.startsWith(prefix)) files[key] = this.storage.getItem(key);
+      }
+    } catch (error) {
+      // no storage to hand over: the next tab reads what it has
+    }
+    return files;
+  }
+
+  store(folder, files) {
+    try {
+      for (const key of Object.keys(this.files(folder))) if (!(key in files)) this.storage.removeItem(key);
+      for (const [key, text] of Object.entries(files)) {
+        if (this.storage.getItem(key) !== text) this.storage.setItem(key, text);
+      }
+    } catch (error) {
+      // the storage refuses: the game reads what it has
+    }
   }
 
   hold(folder, letGo) {
@@ -66,8 +122,8 @@ class PageTabs {
     const held = this.held;
     this.held = null;
     this.letGo = null;
+    if (held !== null && this.channel) this.say({ free: held, time: tabsNow(), files: this.files(held) });
     if (letGo) letGo();
-    if (held !== null && this.messages) this.say({ free: held });
   }
 
   // Asks the tab that plays the folder to give it up; the wait acquire() began
@@ -87,7 +143,7 @@ class PageTabs {
 class TabsByMessage {
   constructor(tabs) {
     this.tabs = tabs;
-    this.id = Math.random().toString(36).slice(2) + "." + Date.now().toString(36);
+    this.id = Math.random().toString(36).slice(2);
     this.waiting = null; // {folder, granted, busy, wanted, urgent, answered, round}
     this.since = null; // [urgent ? 0 : 1, time, id]: the lower plays on
   }
@@ -118,7 +174,7 @@ class TabsByMessage {
       if (waiting.answered) return waiting.busy();
       this.waiting = null;
       if (!waiting.wanted()) return;
-      this.since = [waiting.urgent ? 0 : 1, Date.now(), this.id];
+      this.since = [waiting.urgent ? 0 : 1, tabsNow(), this.id];
       this.tabs.hold(waiting.folder, null);
       this.sayHere();
       waiting.granted();

@@ -8,7 +8,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import BrowserTest, Page, only_in
+from accessibility_tree import start_bus, tree_of
+from web_page import ENGINE, BrowserTest, Page, only_in
 
 # The centre of a board patch (0-5 each way) in page coordinates.
 PATCH_CENTRE_JS = """
@@ -228,66 +229,62 @@ class AccessibilityTest(WebGameTest):
 
 
 
-@only_in("chromium", why="the accessibility tree is read through Chromium's DevTools; "
+@only_in("chromium", "webkit", why="headless Firefox gives no accessibility tree to read; "
          "AccessibilityTest checks the same through the page's markup in every engine")
 class AccessibilityTreeTest(WebGameTest):
     """What a screen reader is given, read from the browser's accessibility tree
     on a touch screen (where the arrow pad is shown)."""
     browser_options = {"phone": True}
 
-    def tree(self):
-        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        return {n["nodeId"]: n for n in nodes if not n.get("ignored")}
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE == "webkit":
+            start_bus()  # before the browser, which joins it
+        super().setUpClass()
+        cls.tree = tree_of(cls.driver)
 
-    def said(self):
-        """The text of the live region, as the tree holds it."""
-        tree = self.tree()
-
-        def text(node):
-            if node["role"]["value"] == "StaticText":
-                return node.get("name", {}).get("value", "")
-            return "".join(text(tree[c]) for c in node.get("childIds", []) if c in tree)
-        regions = [n for n in tree.values() if n["role"]["value"] == "status"]
-        self.assertEqual(len(regions), 1)
-        self.assertEqual(properties(regions[0]).get("live"), "polite")
-        return text(regions[0])
+    def controls(self):
+        """(role, name) of every node the keyboard can reach."""
+        return {(role, name) for role, name, states in self.tree.nodes()
+                if "focusable" in states and role != "RootWebArea"}
 
     def focused(self):
         """(role, name) of the node that has the keyboard's focus, or None."""
-        for node in self.tree().values():
-            if properties(node).get("focused") and node["role"]["value"] != "RootWebArea":
-                return node["role"]["value"], node.get("name", {}).get("value")
-        return None
+        return next(((role, name) for role, name, states in self.tree.nodes()
+                     if "focused" in states and role != "RootWebArea"), None)
 
     def wait_for_said(self, *parts):
-        return self.page.wait_until(lambda: all(p in self.said() for p in parts) and self.said(),
-                                    what="the live region to say %r" % (parts,))
+        def said():
+            politeness, text = self.tree.live_text()
+            self.assertEqual(politeness, "polite")
+            return all(part in text for part in parts) and text
+        return self.page.wait_until(said, what="the live region to say %r" % (parts,))
 
     def test_a_screen_reader_is_given_the_screen_the_game_and_every_control(self):
         self.start_at_title()
         self.wait_for_said(TITLE_PROMPT)
-        controls = {(n["role"]["value"], n.get("name", {}).get("value", ""))
-                    for n in self.tree().values()
-                    if properties(n).get("focusable") and n["role"]["value"] != "RootWebArea"}
+        controls = self.page.wait_until(lambda: len(self.controls()) > len(PAD_NAMES) and self.controls(),
+                                        what="the controls in the tree")
         names = {name for role, name in controls if role == "button"}
         self.assertTrue(set(PAD_NAMES.values()) <= names, names)
         self.assertTrue(all(name.strip() for _, name in controls), controls)
         image = self.focused()  # the game has the focus on load
         self.assertEqual(image[0], "image")
         self.assertIn("TESSELOR", image[1])
-        # Tab goes from the game through every control and on out of the page.
-        visited = []
-        for _ in range(len(controls) + 1):
+        # Tab goes from the game through every control, and then out of the
+        # page or (WebKit's) round to the game again.
+        visited = [image]
+        for _ in range(len(controls)):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
-            visited.append(self.focused())
-            if visited[-1] is None:
+            visited.append(self.page.wait_until(
+                lambda: self.focused() != visited[-1] and [self.focused()], what="the focus to move")[0])
+            if visited[-1] in (None, image):
                 break
-        self.assertEqual(visited[-1], None, "focus leaves the page")
-        self.assertEqual(set(visited[:-1]) | {image}, controls)
+        self.assertIn(visited[-1], (None, image), "focus goes on from the last control")
+        self.assertEqual(set(visited[:-1]), controls)
         self.assertIn(TITLE_PROMPT, self.page.read().text(24), "Tab is no game key")
-        ActionChains(self.driver).send_keys(Keys.TAB).perform()
-        self.assertEqual(self.focused(), image)
         # What the game shows is said as it appears.
+        self.page.script("document.getElementById('screen').focus()")
         self.page.press("x")
         self.wait_for_said("QUILT # 1", "POINTS", "TOTAL")
         self.solve_first_quilt()
@@ -303,10 +300,6 @@ class AccessibilityTreeTest(WebGameTest):
         self.page.wait_idle()
         self.page.press("q")
         self.wait_for_said("Your game has been saved..", "Press any key to goto DOS...")
-
-
-def properties(node):
-    return {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
 
 if __name__ == "__main__":
     unittest.main()
