@@ -128,6 +128,7 @@ function openStudio(link) {
     script.src = name;
     script.async = false; // run in order, fetched together
     if (i === kStudioFiles.length - 1) script.onload = () => TesselorStudioView.open(link);
+    script.onerror = lookForNewBuild;
     document.body.appendChild(script);
   });
 }
