@@ -7,7 +7,8 @@ browser (start_bus()), and the tree is read through Debian's AT-SPI bindings.
 Headless Firefox gives no tree to read.
 
 Both readers give the page's nodes as (role, name, states) with the roles
-named alike, and the text of the live region.
+named alike, the node that has the keyboard's focus, and the text of the live
+region.
 """
 import atexit
 import os
@@ -30,6 +31,11 @@ class ChromiumTree:
         self.by_id = {n["nodeId"]: n for n in nodes if not n.get("ignored")}
         return [(n["role"]["value"], n.get("name", {}).get("value", ""), cdp_states(n))
                 for n in self.by_id.values()]
+
+    def focused(self):
+        """(role, name) of the page's node that has the keyboard's focus, or None."""
+        return next(((role, name) for role, name, states in self.nodes()
+                     if "focused" in states and role != "RootWebArea"), None)
 
     def live_text(self):
         """(politeness, text) of the page's one live region."""
@@ -92,6 +98,7 @@ class AtspiTree:
         self.atspi = Atspi
         self.driver = driver
         self.page = None
+        self.focusable = []
 
     def document(self):
         """The browser's web page: in the application whose parent is the driver."""
@@ -124,8 +131,18 @@ class AtspiTree:
 
     def nodes(self):
         everything = self.find(self.document(), lambda a: True)
-        return [(ATSPI_ROLES.get(a.get_role_name(), a.get_role_name()), a.get_name() or "",
-                 self.states(a)) for a in everything]
+        found = [(a, ATSPI_ROLES.get(a.get_role_name(), a.get_role_name()), a.get_name() or "",
+                  self.states(a)) for a in everything]
+        self.focusable = [(a, role, name) for a, role, name, states in found if "focusable" in states]
+        return [(role, name, states) for _, role, name, states in found]
+
+    def focused(self):
+        """As ChromiumTree's, asking only the nodes that can take the focus (each
+        question to the bus is a round trip)."""
+        if not self.focusable:
+            self.nodes()
+        return next(((role, name) for a, role, name in self.focusable
+                     if role != "RootWebArea" and "focused" in self.states(a)), None)
 
     def states(self, node):
         states = node.get_state_set()

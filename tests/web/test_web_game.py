@@ -255,6 +255,8 @@ class SoundTest(WebGameTest):
         count = len(self.recorded())
         self.page.move("D")   # bump: 40 Hz, 2 ticks
         self.page.press("x", "x")  # other keys: 300 Hz, 4 ticks each, one after the other
+        # A tone starts once the sleeping audio context has woken for it.
+        self.page.wait_until(lambda: len(self.recorded()) >= count + 3, what="three tones")
         tones = self.recorded()[count:]
         self.assertEqual([(t["frequency"], t["type"]) for t in tones],
                          [(40, "square"), (300, "square"), (300, "square")])

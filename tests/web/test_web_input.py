@@ -248,11 +248,6 @@ class AccessibilityTreeTest(WebGameTest):
         return {(role, name) for role, name, states in self.tree.nodes()
                 if "focusable" in states and role != "RootWebArea"}
 
-    def focused(self):
-        """(role, name) of the node that has the keyboard's focus, or None."""
-        return next(((role, name) for role, name, states in self.tree.nodes()
-                     if "focused" in states and role != "RootWebArea"), None)
-
     def wait_for_said(self, *parts):
         def said():
             politeness, text = self.tree.live_text()
@@ -268,16 +263,19 @@ class AccessibilityTreeTest(WebGameTest):
         names = {name for role, name in controls if role == "button"}
         self.assertTrue(set(PAD_NAMES.values()) <= names, names)
         self.assertTrue(all(name.strip() for _, name in controls), controls)
-        image = self.focused()  # the game has the focus on load
+        image = self.tree.focused()  # the game has the focus on load
         self.assertEqual(image[0], "image")
         self.assertIn("TESSELOR", image[1])
         # Tab goes from the game through every control, and then out of the
         # page or (WebKit's) round to the game again.
         visited = [image]
+
+        def moved():
+            now = self.tree.focused()
+            return now != visited[-1] and [now]
         for _ in range(len(controls)):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
-            visited.append(self.page.wait_until(
-                lambda: self.focused() != visited[-1] and [self.focused()], what="the focus to move")[0])
+            visited.append(self.page.wait_until(moved, what="the focus to move")[0])
             if visited[-1] in (None, image):
                 break
         self.assertIn(visited[-1], (None, image), "focus goes on from the last control")
