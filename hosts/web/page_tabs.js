@@ -139,29 +139,38 @@ class PageTabs {
 // "here" to all; the tab that then lets go says "free", and every tab that waits
 // asks again. Two tabs that both end up playing (an answer that came late, two
 // asking at once) both hear the other's "here", and the same one gives way:
-// the one taken over with "Play here" wins, then the one that began first.
+// the one taken over with "Play here" wins, then the one that began first. The
+// one that gave way waits for "free" without asking (the other plays on).
 class TabsByMessage {
   constructor(tabs) {
     this.tabs = tabs;
     this.id = Math.random().toString(36).slice(2);
     this.waiting = null; // {folder, granted, busy, wanted, urgent, answered, round}
     this.since = null; // [urgent ? 0 : 1, time, id]: the lower plays on
+    this.gaveWay = null; // the folder this tab last gave way over
   }
 
   acquire(folder, granted, busy, wanted) {
     this.waiting = { folder, granted, busy, wanted, urgent: false, answered: false, round: 0 };
-    this.ask();
+    if (this.gaveWay !== folder) return this.ask();
+    this.gaveWay = null;
+    busy();
   }
 
+  // The tab that plays hands over at once ("free"); one that has gone without
+  // a word (a tab the browser discarded) never will, and after a while this
+  // tab asks again, and plays if no tab answers.
   takeOver(folder) {
     const waiting = this.waiting;
     if (!waiting || waiting.folder !== folder) return;
     waiting.urgent = true;
-    this.ask(); // unanswered (the tab that played has gone), this tab plays
+    const round = waiting.round;
+    setTimeout(() => this.waiting === waiting && waiting.round === round && this.ask(), kHandOverWaitMs);
   }
 
   ask() {
     const waiting = this.waiting;
+    if (!waiting) return;
     if (!waiting.wanted()) {
       this.waiting = null;
       return;
@@ -194,6 +203,7 @@ class TabsByMessage {
     if (forWaiting(message.ask) && message.urgent && !waiting.urgent) waiting.answered = true;
     if (forWaiting(message.free)) this.ask();
     if (message.here && message.here === held && playsFirst(message.since, this.since) && this.tabs.onTakeOver) {
+      this.gaveWay = held;
       this.tabs.onTakeOver();
     }
   }

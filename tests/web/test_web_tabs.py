@@ -9,6 +9,23 @@ from web_page import BrowserTest, Page
 
 # The browser as one without Web Locks, before the page's scripts run.
 NO_LOCKS_SCRIPT = "delete Navigator.prototype.locks;"
+# A tab whose "here" reaches the others a second and a half late.
+SLOW_ANSWERS_SCRIPT = """(() => {
+  const post = BroadcastChannel.prototype.postMessage;
+  BroadcastChannel.prototype.postMessage = function (message) {
+    if (message && message.here) setTimeout(() => post.call(this, message), 1500);
+    else post.call(this, message);
+  };
+})();"""
+# Keeps the kinds of message a tab sends (window.sent_).
+SENT_MESSAGES_SCRIPT = """(() => {
+  const post = BroadcastChannel.prototype.postMessage;
+  window.sent_ = [];
+  BroadcastChannel.prototype.postMessage = function (message) {
+    window.sent_.push(...Object.keys(message || {}));
+    post.call(this, message);
+  };
+})();"""
 
 NOTICE_SHOWN_JS = "return !document.getElementById('elsewhere').hidden && !TesselorPage.running"
 
@@ -17,17 +34,26 @@ class TabsTest(BrowserTest):
     browser_options = {}  # a browser of its own: the tests open and close its tabs
     scripts = ()  # before the page's own, in every tab
 
-    def tab(self, new):
+    def tearDown(self):
+        """One tab left, on no page of the site."""
+        handles = self.driver.window_handles
+        for handle in handles[1:]:
+            self.driver.switch_to.window(handle)
+            self.driver.close()
+        self.driver.switch_to.window(handles[0])
+        self.driver.get("about:blank")
+
+    def tab(self, new, scripts=()):
         if new:
             self.driver.switch_to.new_window("tab")
         page = Page(self.driver, self.server)
-        for script in self.scripts:
+        for script in self.scripts + scripts:
             page.inject(script)
         page.handle = self.driver.current_window_handle
         return page
 
-    def open_tab(self):
-        page = self.tab(new=True)
+    def open_tab(self, scripts=()):
+        page = self.tab(new=True, scripts=scripts)
         self.driver.get(page.address())
         page.wait_until(lambda: page.script("return typeof TesselorPage === 'object'"),
                         what="the page")
@@ -111,6 +137,21 @@ class TabsTest(BrowserTest):
 
 class TabsWithoutLocksTest(TabsTest):
     scripts = (NO_LOCKS_SCRIPT,)
+
+    def test_of_two_tabs_that_both_play_the_later_gives_way_and_nothing_is_lost(self):
+        first = self.tab(new=False, scripts=(SLOW_ANSWERS_SCRIPT,))
+        first.forget_storage()
+        first.open()
+        to_play(first)
+        first.move("U")
+        second = self.open_tab(scripts=(SENT_MESSAGES_SCRIPT,))  # no answer in time: it plays
+        self.elsewhere(second)  # until the answer comes
+        self.assertIn("here", second.script("return window.sent_"), "the second tab played")
+        self.to(first).move("R")
+        moved = board_of(first)
+        self.play_here(second)
+        self.assertEqual(board_of(second), moved)
+        self.elsewhere(first)
 
 
 if __name__ == "__main__":
