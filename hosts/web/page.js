@@ -188,7 +188,7 @@ function gameEnded(status) {
   page.afterEnd = null;
   if (next) return next();
   if (page.takenOver) return beginGame(); // waits, as any tab does, for the other to end
-  if (page.life.leaving) return; // closing, or hidden with a game only leaving could keep
+  if (page.life.leaving) return; // closing
   page.ended = true;
   showNotice("again", true);
 }
@@ -295,8 +295,8 @@ function onClosing() {
   TesselorPage.tabs.release(); // saved: a tab that waits may play
 }
 
-// Shown again after a game that had to leave to keep what it had (or a page back
-// from the browser's cache): a new game starts from what was kept.
+// Shown again after the game ended on the way out (a page back from the
+// browser's cache): a new game starts from what was kept.
 function onShown() {
   const page = TesselorPage;
   if (!page.running && page.life.leaving && !page.takenOver && !page.afterEnd) beginGame();
