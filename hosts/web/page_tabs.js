@@ -127,7 +127,8 @@ class PageTabs {
   }
 
   // Asks the tab that plays the folder to give it up; the wait acquire() began
-  // then takes it, ahead of every other tab that waits.
+  // then takes it (without locks, ahead of every other tab that waits; with
+  // them, in the order the tabs began to wait).
   takeOver(folder) {
     if (this.channel) this.say({ take: folder });
     if (this.messages) this.messages.takeOver(folder);
