@@ -28,6 +28,9 @@ SENT_MESSAGES_SCRIPT = """(() => {
 })();"""
 
 NOTICE_SHOWN_JS = "return !document.getElementById('elsewhere').hidden && !TesselorPage.running"
+# A hand-over passes through a tab in the background, whose timers the browser
+# may slow down: it is waited for generously.
+HAND_OVER_WAIT = 90
 
 
 class TabsTest(BrowserTest):
@@ -65,12 +68,14 @@ class TabsTest(BrowserTest):
 
     def elsewhere(self, page):
         self.to(page)
-        return page.wait_until(lambda: page.script(NOTICE_SHOWN_JS), what="the other tab's notice")
+        return page.wait_until(lambda: page.script(NOTICE_SHOWN_JS), HAND_OVER_WAIT,
+                               what="the other tab's notice")
 
     def play_here(self, page):
         self.to(page)
         page.script("document.getElementById('playhere').click()")
-        page.wait_until(lambda: page.script("return TesselorPage.running"), what="the game")
+        page.wait_until(lambda: page.script("return TesselorPage.running"), HAND_OVER_WAIT,
+                        what="the game")
         to_play(page)
 
     def status(self, page):
@@ -132,7 +137,7 @@ class TabsTest(BrowserTest):
                 self.to(page)
                 if page.script("return TesselorPage.running"):
                     return page
-        return pages[0].wait_until(running, what="a waiting tab to play")
+        return pages[0].wait_until(running, HAND_OVER_WAIT, what="a waiting tab to play")
 
 
 class TabsWithoutLocksTest(TabsTest):
