@@ -33,13 +33,17 @@ file(SHA256 ${TEMPLATE} template_digest)
 string(SHA256 build "${template_digest}${file_digests}${studio_digests}")
 string(SUBSTRING ${build} 0 16 TESSELOR_WEB_BUILD)
 
-# The build's mark in each page (a mark of an earlier build replaced).
+# The build's mark in each page (a mark of an earlier build replaced). A page
+# already marked is not written again: a server may be reading it.
 set(mark "<meta name=\"tesselor-build\" content=\"${TESSELOR_WEB_BUILD}\">")
 foreach(page ${pages})
-  file(READ ${page} html)
-  string(REGEX REPLACE "<meta name=\"tesselor-build\" content=\"[0-9a-f]*\">\n" "" html "${html}")
+  file(READ ${page} before)
+  string(REGEX REPLACE "<meta name=\"tesselor-build\" content=\"[0-9a-f]*\">\n" "" html "${before}")
   string(REPLACE "<meta charset=\"utf-8\">\n" "<meta charset=\"utf-8\">\n${mark}\n" html "${html}")
-  file(WRITE ${page} "${html}")
+  if(NOT html STREQUAL before)
+    file(WRITE ${page}.marking "${html}")
+    file(RENAME ${page}.marking ${page})
+  endif()
 endforeach()
 
 set(kept ${files} ${pages})
@@ -48,3 +52,5 @@ digest_entries("${kept}" TESSELOR_WEB_DIGESTS kept_digests)
 string(SHA256 all "${template_digest}${kept_digests}${studio_digests}")
 string(SUBSTRING ${all} 0 16 TESSELOR_WEB_VERSION)
 configure_file(${TEMPLATE} ${WEB_DIR}/sw.js @ONLY)
+# Newer than every page it has marked, so the next build finds nothing to do.
+file(TOUCH ${WEB_DIR}/sw.js)

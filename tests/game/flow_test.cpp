@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -533,7 +534,7 @@ TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
 
 // A key source that, at every wait for a key, first asks the game to keep what
 // leaving would keep (as the web page does when it is hidden), and notes what the
-// save then held.
+// save, and the whole folder, then held.
 struct KeepAtEveryWait : KeySource {
   KeepAtEveryWait(FlowRun& run) : run(run) {}
   std::optional<std::string> readKey(bool wait) override {
@@ -541,12 +542,14 @@ struct KeepAtEveryWait : KeySource {
       flow->keepWithoutLeaving();
       const auto file = run.host.files.find("TESLR.PPT");
       saves.push_back(file == run.host.files.end() ? "" : file->second);
+      folders.push_back(run.host.files);
     }
     return run.keys.readKey(wait);
   }
   FlowRun& run;
   GameFlow* flow = nullptr;
   std::vector<std::string> saves;
+  std::vector<std::map<std::string, std::string>> folders;
 };
 
 struct KeepingRun : FlowRun {
@@ -623,9 +626,9 @@ TEST(KeepWithoutLeaving, KeepsWhatAHangUpKeepsAndTheGameGoesOnUntouched) {
        {kEnterKey},
        3,
        quiltOneOverTwoLines()},
-      {"the Enter prompt after the quilt after a resumed one",
+      {"the Enter prompt after moves and giving up, on the quilt after a resumed one",
        oneSlideFromDone(20, 130),
-       {right, kEnterKey, kSkip},
+       {right, kEnterKey, extendedKey(kScanUp), kSkip},
        {kEnterKey},
        22},
       {"the Enter prompt after quilt 50",
@@ -654,6 +657,7 @@ TEST(KeepWithoutLeaving, KeepsWhatAHangUpKeepsAndTheGameGoesOnUntouched) {
     const std::size_t waits = hangUp.keys.screens.size();
     ASSERT_GT(kept.keeping.saves.size(), waits);
     EXPECT_EQ(kept.keeping.saves[waits - 1], hangUp.host.files.at("TESLR.PPT"));
+    EXPECT_EQ(kept.keeping.folders[waits - 1], hangUp.host.files) << "the records too";
     EXPECT_EQ(hangUp.saveOnDisk()->quiltNumber, c.keptQuilt);
     for (std::size_t wait = 0; wait < waits; ++wait) {
       EXPECT_TRUE(sameScreen(kept.keys.screens[wait], hangUp.keys.screens[wait])) << wait;
