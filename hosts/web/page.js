@@ -78,7 +78,7 @@ const TesselorPage = {
   keys: new PageKeys(),
   audio: new PageAudio(),
   life: new PageLife(),
-  tabs: new PageTabs(),
+  tabs: new PageTabs(pageStorage()),
   aids: null, // the hints, the marks and the records panel (page_aids.js)
   besideWidth: 0, // the quilt studio's, while it is open beside the game
   storage: pageStorage(),
@@ -290,7 +290,9 @@ function onHidden() {
 }
 
 function onClosing() {
-  if (TesselorPage.running) TesselorPage.life.leave();
+  if (!TesselorPage.running) return;
+  TesselorPage.life.leave();
+  TesselorPage.tabs.release(); // saved: a tab that waits may play
 }
 
 // Shown again after the game ended on the way out (a page back from the
@@ -302,12 +304,7 @@ function onShown() {
 
 // The waiting tab's game starts as soon as the other tab has let go.
 function takeOver() {
-  const page = TesselorPage;
-  const folder = page.choice.folder;
-  page.tabs.takeOver(folder, () => {
-    showNotice("elsewhere", false);
-    runGame(folder);
-  });
+  TesselorPage.tabs.takeOver(TesselorPage.choice.folder);
 }
 
 function startPage() {

@@ -2,57 +2,112 @@
 // (Web Locks) while its game runs; another tab that opens finds it taken, and
 // says so on the page. "Play here" asks the tab that plays to give the game up:
 // it saves as a hang-up does, lets go, and the new tab starts from what is then
-// stored. Where Web Locks are missing, the tabs ask each other over a
-// BroadcastChannel; where that is missing too, every tab plays (nothing to ask).
+// stored. Where Web Locks are missing (a page over plain HTTP from another
+// host), the tabs ask each other over a BroadcastChannel (see TabsByMessage);
+// where that is missing too, every tab plays (nothing to ask).
+//
+// A tab's stores can reach another tab's storage later than its lock or its
+// word that it let go: the tab that lets go hands the folder's files over in a
+// message, and the tab that plays next stores them before its game starts.
 "use strict";
 
 const kChannelName = "tesselor";
-const kAnswerWaitMs = 300; // for the BroadcastChannel's answer: tabs answer at once
+// How long a tab without locks waits for a tab that plays to say so. A later
+// answer is still heeded: of two tabs that both play, one gives way.
+const kAnswerWaitMs = 300;
+// How long a tab granted the lock after a wait waits for the files of the tab
+// that let go: they come at once, unless that tab ended without letting go.
+const kHandOverWaitMs = 2000;
+
+// The time, alike in every tab (and whatever a page does to its Date).
+function tabsNow() {
+  return performance.timeOrigin + performance.now();
+}
 
 class PageTabs {
-  constructor() {
+  constructor(storage) {
+    this.storage = storage;
     this.held = null; // the folder this tab plays
     this.letGo = null;
+    this.handOvers = new Map(); // folder: {time, files} the last tab to let it go left
     this.onTakeOver = null; // called when another tab asks for the folder this one plays
+    this.locks = navigator.locks && typeof navigator.locks.request === "function" ? navigator.locks : null;
     this.channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(kChannelName) : null;
-    this.heard = new Set();
+    this.messages = !this.locks && this.channel ? new TabsByMessage(this) : null;
     if (this.channel) this.channel.onmessage = (event) => this.hear(event.data || {});
   }
 
   hear(message) {
     if (message.take && message.take === this.held && this.onTakeOver) this.onTakeOver();
-    if (message.ask && message.ask === this.held) this.channel.postMessage({ here: this.held });
-    if (message.here) this.heard.add(message.here);
+    if (message.free) this.handOvers.set(message.free, { time: message.time, files: message.files });
+    if (this.messages) this.messages.hear(message);
+  }
+
+  say(message) {
+    this.channel.postMessage(message);
   }
 
   // Calls granted() once this tab holds the folder. When another tab plays it,
   // calls busy() first, and granted() once the other tab has let go (its game
   // ended, its tab closed, or given up to "Play here"), if wanted() still says so.
   acquire(folder, granted, busy, wanted) {
-    if (navigator.locks && typeof navigator.locks.request === "function") {
+    const asked = tabsNow();
+    if (this.locks) {
       const name = "tesselor/" + folder;
-      const hold = (lock) => new Promise((resolve) => {
+      const hold = (lock, waited) => new Promise((resolve) => {
         this.hold(folder, resolve);
-        granted();
+        this.whenHandedOver(folder, asked, waited ? kHandOverWaitMs : 0, granted);
       });
-      navigator.locks.request(name, { ifAvailable: true }, (lock) => {
-        if (lock) return hold(lock);
+      this.locks.request(name, { ifAvailable: true }, (lock) => {
+        if (lock) return hold(lock, false);
         busy();
-        navigator.locks.request(name, (later) => (wanted() ? hold(later) : undefined));
+        this.locks.request(name, (later) => (wanted() ? hold(later, true) : undefined));
       });
       return;
     }
-    if (!this.channel) {
-      this.hold(folder, null);
+    if (this.messages) {
+      return this.messages.acquire(folder, () => this.whenHandedOver(folder, asked, 0, granted), busy, wanted);
+    }
+    this.hold(folder, null);
+    granted();
+  }
+
+  // Calls granted() once the files of the tab that let the folder go since
+  // `asked` are stored here, or when `waitMs` has gone without them.
+  whenHandedOver(folder, asked, waitMs, granted) {
+    const handOver = this.handOvers.get(folder);
+    if (handOver && handOver.time >= asked) {
+      this.store(folder, handOver.files);
       return granted();
     }
-    this.heard.delete(folder);
-    this.channel.postMessage({ ask: folder });
-    setTimeout(() => {
-      if (this.heard.has(folder)) return busy();
-      this.hold(folder, null);
-      granted();
-    }, kAnswerWaitMs);
+    if (waitMs <= 0) return granted();
+    setTimeout(() => this.whenHandedOver(folder, asked, waitMs - 50, granted), 50);
+  }
+
+  // The folder's stored files: {key: text}.
+  files(folder) {
+    const files = {};
+    const prefix = kStorePrefix + folder + "/";
+    try {
+      for (let i = 0; i < this.storage.length; i++) {
+        const key = this.storage.key(i);
+        if (key.startsWith(prefix)) files[key] = this.storage.getItem(key);
+      }
+    } catch (error) {
+      // no storage to hand over: the next tab reads what it has
+    }
+    return files;
+  }
+
+  store(folder, files) {
+    try {
+      for (const key of Object.keys(this.files(folder))) if (!(key in files)) this.storage.removeItem(key);
+      for (const [key, text] of Object.entries(files)) {
+        if (this.storage.getItem(key) !== text) this.storage.setItem(key, text);
+      }
+    } catch (error) {
+      // the storage refuses: the game reads what it has
+    }
   }
 
   hold(folder, letGo) {
@@ -60,22 +115,102 @@ class PageTabs {
     this.letGo = letGo;
   }
 
+  // Lets go of the folder: when the game has ended, and as the page closes
+  // (after its save), since a closing page's game may never get to end.
   release() {
     const letGo = this.letGo;
+    const held = this.held;
     this.held = null;
     this.letGo = null;
+    if (held !== null && this.channel) this.say({ free: held, time: tabsNow(), files: this.files(held) });
     if (letGo) letGo();
   }
 
   // Asks the tab that plays the folder to give it up; the wait acquire() began
-  // then takes it. Without locks, this tab plays once the message has reached
-  // the other.
-  takeOver(folder, granted) {
-    if (this.channel) this.channel.postMessage({ take: folder });
-    if (navigator.locks && typeof navigator.locks.request === "function") return;
+  // then takes it (without locks, ahead of every other tab that waits; with
+  // them, in the order the tabs began to wait).
+  takeOver(folder) {
+    if (this.channel) this.say({ take: folder });
+    if (this.messages) this.messages.takeOver(folder);
+  }
+}
+
+// The tabs' lock kept by messages. A tab that wants a folder asks for it; the
+// tab that plays it answers "here". Unanswered, the asking tab plays and says
+// "here" to all; the tab that then lets go says "free", and every tab that waits
+// asks again. Two tabs that both end up playing (an answer that came late, two
+// asking at once) both hear the other's "here", and the same one gives way:
+// the one taken over with "Play here" wins, then the one that began first. The
+// one that gave way waits for "free" without asking (the other plays on).
+class TabsByMessage {
+  constructor(tabs) {
+    this.tabs = tabs;
+    this.id = Math.random().toString(36).slice(2);
+    this.waiting = null; // {folder, granted, busy, wanted, urgent, answered, round}
+    this.since = null; // [urgent ? 0 : 1, time, id]: the lower plays on
+    this.gaveWay = null; // the folder this tab last gave way over
+  }
+
+  acquire(folder, granted, busy, wanted) {
+    this.waiting = { folder, granted, busy, wanted, urgent: false, answered: false, round: 0 };
+    if (this.gaveWay !== folder) return this.ask();
+    this.gaveWay = null;
+    busy();
+  }
+
+  // The tab that plays hands over at once ("free"); one that has gone without
+  // a word (a tab the browser discarded) never will, and after a while this
+  // tab asks again, and plays if no tab answers.
+  takeOver(folder) {
+    const waiting = this.waiting;
+    if (!waiting || waiting.folder !== folder) return;
+    waiting.urgent = true;
+    const round = waiting.round;
+    setTimeout(() => this.waiting === waiting && waiting.round === round && this.ask(), kHandOverWaitMs);
+  }
+
+  ask() {
+    const waiting = this.waiting;
+    if (!waiting) return;
+    if (!waiting.wanted()) {
+      this.waiting = null;
+      return;
+    }
+    const round = ++waiting.round;
+    waiting.answered = false;
+    this.tabs.say({ ask: waiting.folder, urgent: waiting.urgent });
     setTimeout(() => {
-      this.hold(folder, null);
-      granted();
+      if (this.waiting !== waiting || waiting.round !== round) return;
+      if (waiting.answered) return waiting.busy();
+      this.waiting = null;
+      if (!waiting.wanted()) return;
+      this.since = [waiting.urgent ? 0 : 1, tabsNow(), this.id];
+      this.tabs.hold(waiting.folder, null);
+      this.sayHere();
+      waiting.granted();
     }, kAnswerWaitMs);
   }
+
+  sayHere() {
+    this.tabs.say({ here: this.tabs.held, since: this.since });
+  }
+
+  hear(message) {
+    const held = this.tabs.held;
+    const waiting = this.waiting;
+    const forWaiting = (folder) => waiting && folder === waiting.folder;
+    if (message.ask && message.ask === held) this.sayHere();
+    if (forWaiting(message.here)) waiting.answered = true;
+    if (forWaiting(message.ask) && message.urgent && !waiting.urgent) waiting.answered = true;
+    if (forWaiting(message.free)) this.ask();
+    if (message.here && message.here === held && playsFirst(message.since, this.since) && this.tabs.onTakeOver) {
+      this.gaveWay = held;
+      this.tabs.onTakeOver();
+    }
+  }
+}
+
+function playsFirst(a, b) {
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return a[i] < b[i];
+  return false;
 }

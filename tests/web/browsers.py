@@ -9,6 +9,11 @@ Selenium's interface, plus what each engine does its own way:
 - engine: the engine's name;
 - clear_site_data(origin): the origin's storage, caches and service workers gone;
 - reload_page(): the player's reload, through the service worker;
+- swipe(x0, y0, x1, y1): a finger from one point of the page to another (a tap
+  where they are the same), in an engine without touch input made by script;
+- page_scripts: what the test server puts before the page's own scripts so
+  that the page meets the browser asked for (a touch screen where the engine
+  has no setting for one);
 - quit().
 
 All three start as root too (CI runs as root): Chromium then needs --no-sandbox;
@@ -54,7 +59,22 @@ def running_as_root():
     return os.geteuid() == 0
 
 
-class ChromiumDriver(webdriver.Chrome):
+class TouchActions:
+    """A finger through the WebDriver actions, where the engine offers touch."""
+    page_scripts = ()
+
+    def swipe(self, x0, y0, x1, y1):
+        steps = [{"type": "pointerMove", "x": round(x0), "y": round(y0), "duration": 0},
+                 {"type": "pointerDown", "button": 0},
+                 {"type": "pointerMove", "x": round(x1), "y": round(y1), "duration": 0},
+                 {"type": "pointerUp", "button": 0}]
+        self.execute(Command.W3C_ACTIONS, {"actions": [{
+            "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+            "actions": steps}]})
+        self.execute(Command.W3C_CLEAR_ACTIONS)
+
+
+class ChromiumDriver(TouchActions, webdriver.Chrome):
     engine = "chromium"
 
     def reload_page(self):
@@ -109,8 +129,38 @@ const done = arguments[arguments.length - 1];
 """
 
 
+# WebKitGTK under Xvfb has no touch screen and its driver's touch actions are a
+# mouse's: the page is told of a touch screen, and the finger's pointer and
+# touch events are made by script, each on the element its touch began on, as a
+# browser's are.
+WEBKIT_TOUCH_SCREEN_JS = """Object.defineProperty(Navigator.prototype, "maxTouchPoints",
+                                                   {get: () => 5, configurable: true});"""
+WEBKIT_TOUCH_JS = """
+const [kind, x, y] = arguments;
+if (kind === 'touchstart') window.touchTarget_ = document.elementFromPoint(x, y);
+const target = window.touchTarget_;
+const pointer = {touchstart: 'pointerdown', touchmove: 'pointermove', touchend: 'pointerup'}[kind];
+target.dispatchEvent(new PointerEvent(pointer, {bubbles: true, cancelable: true, pointerId: 2,
+  pointerType: 'touch', isPrimary: true, clientX: x, clientY: y, buttons: kind === 'touchend' ? 0 : 1}));
+const touch = {identifier: 1, target, clientX: x, clientY: y, pageX: x + scrollX, pageY: y + scrollY,
+               screenX: x, screenY: y};
+const event = document.createEvent('TouchEvent');
+event.initEvent(kind, true, true);
+const touches = kind === 'touchend' ? [] : [touch];
+Object.defineProperty(event, 'touches', {value: touches});
+Object.defineProperty(event, 'targetTouches', {value: touches});
+Object.defineProperty(event, 'changedTouches', {value: [touch]});
+target.dispatchEvent(event);
+"""
+
+
 class WebKitDriver(DevToolsElsewhere, webdriver.WebKitGTK):
     engine = "webkit"
+    page_scripts = ()
+
+    def swipe(self, x0, y0, x1, y1):
+        for kind, x, y in [("touchstart", x0, y0), ("touchmove", x1, y1), ("touchend", x1, y1)]:
+            self.execute_script(WEBKIT_TOUCH_JS, kind, x, y)
 
     def reload_page(self):
         self.refresh()
@@ -169,13 +219,15 @@ def start_webkit(width, height, phone, sound_device):
                           service_log_path=BROWSER_LOG)
     driver.without_script_timeout()
     driver.set_window_size(width, height)
+    if phone:
+        driver.page_scripts = (WEBKIT_TOUCH_SCREEN_JS,)
     return driver
 
 
 def start_firefox(width, height, phone, sound_device):
     from marionette import MarionetteDriver
 
-    class Driver(DevToolsElsewhere, MarionetteDriver):
+    class Driver(DevToolsElsewhere, TouchActions, MarionetteDriver):
         engine = "firefox"
 
         def reload_page(self):
@@ -185,7 +237,10 @@ def start_firefox(width, height, phone, sound_device):
             self.in_chrome("""return new Promise((done) => Services.clearData.deleteData(
                 Ci.nsIClearDataService.CLEAR_ALL, () => done(true)));""")
 
-    return Driver(width, height, sound_device, BROWSER_LOG)
+    # A phone's touch screen, as Firefox's own tests ask for one; its window
+    # is no narrower than 500 px.
+    touch_screen = {"dom.w3c_touch_events.enabled": 1, "dom.maxtouchpoints.testing.value": 5}
+    return Driver(width, height, sound_device, BROWSER_LOG, touch_screen if phone else {})
 
 
 class Shared:

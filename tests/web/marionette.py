@@ -82,10 +82,11 @@ class MarionetteDriver:
 
     _is_remote = False  # files to send go by path, as to a local browser
 
-    def __init__(self, width, height, sound_device=True, log_path=os.devnull):
+    def __init__(self, width, height, sound_device=True, log_path=os.devnull, preferences=None):
         self.profile = tempfile.mkdtemp(prefix="tesselor-firefox-")
         # Without a real device, Firefox's stand-in plays sound as a device would.
-        preferences = dict(PREFERENCES, **{"media.cubeb.force_mock_context": sound_device})
+        preferences = dict(PREFERENCES, **{"media.cubeb.force_mock_context": sound_device},
+                           **(preferences or {}))
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for name, value in preferences.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))

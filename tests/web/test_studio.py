@@ -11,9 +11,6 @@ import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions import interaction
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 
 from test_web_game import TARGET_LEFT, TARGET_TOP, WebGameTest
@@ -487,7 +484,6 @@ class StudioOfflineTest(StudioTest):
             self.assertEqual(self.checks()[0], "the game can play this quilt from every mix")
 
 
-@only_in("chromium", why="the phone and its touch screen are Chromium's emulation")
 class StudioPhoneTest(unittest.TestCase):
     def test_a_finger_paints_and_the_studio_fits_the_phone(self):
         server = HttpServer()
@@ -503,10 +499,8 @@ class StudioPhoneTest(unittest.TestCase):
             cell = driver.find_elements(By.CLASS_NAME, "studio-cell")[at(4, 4)]
             driver.find_element(By.CSS_SELECTOR, ".studio-swatch[data-colour='2']").click()
             box = page.script("const r = arguments[0].getBoundingClientRect(); return [r.x, r.y, r.width];", cell)
-            touch = ActionBuilder(driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
-            touch.pointer_action.move_to_location(int(box[0] + box[2] / 2), int(box[1] + box[2] / 2))
-            touch.pointer_action.pointer_down().pointer_up()
-            touch.perform()
+            x, y = box[0] + box[2] / 2, box[1] + box[2] / 2
+            driver.swipe(x, y, x, y)
             cells = page.script(CELLS_JS)
             self.assertEqual({i for i, c in enumerate(cells) if c == 2}, {at(4, 4)})
         finally:

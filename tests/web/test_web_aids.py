@@ -7,8 +7,7 @@ import subprocess
 import tempfile
 import unittest
 
-from web_page import (ROOT, Page, HttpServer, exact_colour, fixed_clock_script, release,
-                      shared_browser)
+from web_page import ROOT, BrowserTest, Page, exact_colour, fixed_clock_script
 from test_web_input import REDUCED_MOTION_SCRIPT
 from test_web_game import (BOARD_LEFT, BOARD_TOP, SOLVER, TARGET_LEFT, TARGET_TOP, TITLE_PROMPT,
                            first_quilt)
@@ -25,17 +24,7 @@ def colour_marks():
     return [(letter, names[ink]) for letter, ink in re.findall(r"\{'(\w)', (k\w+)\}", source)]
 
 
-class AidsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = shared_browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        release(cls.driver)
-        cls.server.close()
-
+class AidsTest(BrowserTest):
     def setUp(self):
         self.page = Page(self.driver, self.server)
         self.page.forget_storage()

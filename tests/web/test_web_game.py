@@ -8,8 +8,7 @@ import unittest
 
 from web_page import (ROOT, WEB_DIR, AUDIO_RECORDER_SCRIPT, CONSOLE_WATCH_SCRIPT,
                       FAILING_STORAGE_SCRIPT, HELD_AUDIO_START_SCRIPT, REFUSED_AUDIO_SCRIPT,
-                      HttpServer, Page, exact_colour, fixed_clock_script, only_in, release,
-                      shared_browser, start_browser)
+                      BrowserTest, Page, exact_colour, fixed_clock_script, only_in)
 
 SOLVER = os.environ.get("TESSELOR_SOLVER",
                         os.path.join(ROOT, "build", "release", "tools", "tesselor-solve"))
@@ -41,17 +40,7 @@ def title_blocks(hours, minutes, seconds, hundredths):
     return colours
 
 
-class WebGameTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = shared_browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        release(cls.driver)
-        cls.server.close()
-
+class WebGameTest(BrowserTest):
     def setUp(self):
         self.page = Page(self.driver, self.server)
         self.page.forget_storage()
@@ -74,6 +63,22 @@ class WebGameTest(unittest.TestCase):
         screen = self.page.read()
         return (screen.grid(BOARD_TOP, BOARD_LEFT),
                 [screen.colour(SPARE_TOP + r, SPARE_LEFT + c) for r in (0, 1) for c in (0, 1)])
+
+    def solve_first_quilt(self):
+        """Plays quilt 1, at its start, to its match with the solver's moves."""
+        points, target = first_quilt()
+        board, spare = self.play_screen()
+        numbers = [1, points, 0] + sum(target, []) + sum(board, []) + [11, 1] + spare
+        with tempfile.NamedTemporaryFile("w", suffix=".PPT", delete=False) as f:
+            f.write(" ".join(map(str, numbers)) + "\r\n")
+        try:
+            moves = subprocess.run([SOLVER, f.name], capture_output=True, text=True,
+                                   check=True).stdout.strip()
+        finally:
+            os.unlink(f.name)
+        # The page holds 16 keys typed ahead, as the PC's keyboard does.
+        for start in range(0, len(moves), 16):
+            self.page.move(moves[start:start + 16])
 
 
 class TitleTest(WebGameTest):
@@ -229,20 +234,9 @@ class PlayTest(WebGameTest):
             self.driver.switch_to.window(first)
 
     def test_full_quilt_played_to_match_with_the_solver(self):
-        screen = self.start_play()
-        points, target = first_quilt()
-        board, spare = self.play_screen()
-        numbers = [1, points, 0] + sum(target, []) + sum(board, []) + [11, 1] + spare
-        with tempfile.NamedTemporaryFile("w", suffix=".PPT", delete=False) as f:
-            f.write(" ".join(map(str, numbers)) + "\r\n")
-        try:
-            moves = subprocess.run([SOLVER, f.name], capture_output=True, text=True,
-                                   check=True).stdout.strip()
-        finally:
-            os.unlink(f.name)
-        # The page holds 16 keys typed ahead, as the PC's keyboard does.
-        for start in range(0, len(moves), 16):
-            self.page.move(moves[start:start + 16])
+        self.start_play()
+        points = first_quilt()[0]
+        self.solve_first_quilt()
         screen = self.page.wait_for_text(3, "MATCH!")
         self.assertNotIn("NO MATCH", screen.text(3))
         self.page.wait_until(lambda: self.page.read().text(1).rstrip().endswith(str(points)),
@@ -261,6 +255,8 @@ class SoundTest(WebGameTest):
         count = len(self.recorded())
         self.page.move("D")   # bump: 40 Hz, 2 ticks
         self.page.press("x", "x")  # other keys: 300 Hz, 4 ticks each, one after the other
+        # A tone starts once the sleeping audio context has woken for it.
+        self.page.wait_until(lambda: len(self.recorded()) >= count + 3, what="three tones")
         tones = self.recorded()[count:]
         self.assertEqual([(t["frequency"], t["type"]) for t in tones],
                          [(40, "square"), (300, "square"), (300, "square")])
@@ -312,10 +308,7 @@ class SoundTest(WebGameTest):
 
 @only_in("firefox", why="only Firefox can be started without its sound device here")
 class NoSoundDeviceTest(WebGameTest):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = start_browser(sound_device=False)
+    browser_options = {"sound_device": False}
 
     def test_without_a_sound_device_the_game_plays_and_the_console_stays_clean(self):
         self.page.inject(CONSOLE_WATCH_SCRIPT)

@@ -8,7 +8,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import HttpServer, Page, only_in, start_browser
+from accessibility_tree import start_bus, tree_of
+from web_page import ENGINE, BrowserTest, Page, only_in
 
 # The centre of a board patch (0-5 each way) in page coordinates.
 PATCH_CENTRE_JS = """
@@ -137,23 +138,11 @@ class ClickTest(WebGameTest):
         self.assertEqual([board(self.page)[8][r] for r in (0, 1)], [moved[8][2], moved[8][3]])
 
 
-@only_in("chromium", why="a phone's screen and touch come from Chromium's device emulation")
-class PhonePadTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = start_browser(phone=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.close()
+class PhonePadTest(BrowserTest):
+    browser_options = {"phone": True}
 
     def tap(self, x, y):
-        # Chromium-only: a touch through the DevTools protocol.
-        for kind, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
-            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                        {"type": kind, "touchPoints": points})
+        self.driver.swipe(x, y, x, y)
 
     def tap_patch(self, row, column):
         self.tap(*self.page.script(PATCH_CENTRE_JS, row, column))
@@ -238,6 +227,77 @@ class AccessibilityTest(WebGameTest):
         self.assertTrue(self.page.script("return TesselorPage.screen.blinkVisible"))
         self.assertEqual(self.page.read().text(1)[0], "*")
 
+
+
+@only_in("chromium", "webkit", why="headless Firefox gives no accessibility tree to read; "
+         "AccessibilityTest checks the same through the page's markup in every engine")
+class AccessibilityTreeTest(WebGameTest):
+    """What a screen reader is given, read from the browser's accessibility tree
+    on a touch screen (where the arrow pad is shown)."""
+    browser_options = {"phone": True}
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE == "webkit":
+            start_bus()  # before the browser, which joins it
+        super().setUpClass()
+        cls.tree = tree_of(cls.driver)
+
+    def controls(self):
+        """(role, name) of every node the keyboard can reach."""
+        return {(role, name) for role, name, states in self.tree.nodes()
+                if "focusable" in states and role != "RootWebArea"}
+
+    def wait_for_said(self, *parts):
+        def said():
+            politeness, text = self.tree.live_text()
+            self.assertEqual(politeness, "polite")
+            return all(part in text for part in parts) and text
+        return self.page.wait_until(said, what="the live region to say %r" % (parts,))
+
+    def test_a_screen_reader_is_given_the_screen_the_game_and_every_control(self):
+        self.start_at_title()
+        self.wait_for_said(TITLE_PROMPT)
+        controls = self.page.wait_until(lambda: len(self.controls()) > len(PAD_NAMES) and self.controls(),
+                                        what="the controls in the tree")
+        names = {name for role, name in controls if role == "button"}
+        self.assertTrue(set(PAD_NAMES.values()) <= names, names)
+        self.assertTrue(all(name.strip() for _, name in controls), controls)
+        image = self.tree.focused()  # the game has the focus on load
+        self.assertEqual(image[0], "image")
+        self.assertIn("TESSELOR", image[1])
+        # Tab goes from the game through every control, and then out of the
+        # page or (WebKit's) round to the game again.
+        visited = [image]
+
+        def moved():
+            now = self.tree.focused()
+            return now != visited[-1] and [now]
+        for _ in range(len(controls)):
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            visited.append(self.page.wait_until(moved, what="the focus to move")[0])
+            if visited[-1] in (None, image):
+                break
+        self.assertIn(visited[-1], (None, image), "focus goes on from the last control")
+        self.assertEqual(set(visited[:-1]), controls)
+        self.assertIn(TITLE_PROMPT, self.page.read().text(24), "Tab is no game key")
+        # What the game shows is said as it appears.
+        self.page.script("document.getElementById('screen').focus()")
+        self.page.press("x")
+        self.wait_for_said("QUILT # 1", "POINTS", "TOTAL")
+        self.solve_first_quilt()
+        self.assertNotIn("NO MATCH", self.wait_for_said("QUILT # 1", "MATCH!"))
+        self.page.press("\ue007")
+        self.page.wait_for_text(1, "QUILT # 2")
+        self.page.wait_idle()
+        self.wait_for_said("QUILT # 2")
+        self.page.press(">")
+        self.wait_for_said("QUILT # 2", "NO MATCH")
+        self.page.press("\ue007")
+        self.page.wait_for_text(1, "QUILT # 3")
+        self.page.wait_idle()
+        self.page.press("q")
+        self.wait_for_said("Your game has been saved..", "Press any key to goto DOS...")
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,7 +3,7 @@ import time
 import unittest
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest
-from web_page import HttpServer, Page, only_in, start_browser
+from web_page import BrowserTest, Page
 
 COUNT_WORK_JS = """
 window.work_ = {draws: 0, timers: 0, frames: 0};
@@ -63,29 +63,14 @@ class IdleAndScaleTest(WebGameTest):
         self.driver.set_window_size(1000, 700)
 
 
-@only_in("chromium", why="a phone's screen and touch come from Chromium's device emulation")
-class PhoneTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = start_browser(phone=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.close()
-
-    def touch(self, kind, x, y):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+class PhoneTest(BrowserTest):
+    browser_options = {"phone": True}
 
     def swipe(self, dx, dy):
         x, y = self.page.script(
             "const r = document.getElementById('screen').getBoundingClientRect();"
             "return [r.left + r.width * 0.75, r.top + r.height * 0.5];")
-        self.touch("touchStart", x, y)
-        self.touch("touchMove", x + dx, y + dy)
-        self.touch("touchEnd", x + dx, y + dy)
+        self.driver.swipe(x, y, x + dx, y + dy)
         self.page.wait_idle()
 
     def test_taps_swipes_and_buttons_play_on_a_touch_screen(self):

@@ -1,5 +1,5 @@
 """What the page keeps of a game: saves at reload, refused writes, a hidden page,
-two and three tabs, and the player's own quilt files."""
+and the player's own quilt files (two and three tabs: test_web_tabs.py)."""
 import os
 import random
 import tempfile
@@ -7,7 +7,7 @@ import threading
 import unittest
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest, first_quilt
-from web_page import (ARROWS, WEB_DIR, HttpServer, Page, only_in, saved_board, start_browser,
+from web_page import (ARROWS, WEB_DIR, HttpServer, Page, saved_board, start_browser,
                       stored_save_numbers)
 
 # Reloads after a move, spread over browsers side by side.
@@ -355,76 +355,6 @@ class HiddenScreensTest(WebGameTest):
         self.assertEqual(self.page.read(80).text(10)[4:28], "TESLR.DAT FILE NOT FOUND")
         self.page.press("x", wait=False)
         self.page.wait_for_text(24, TITLE_PROMPT)
-
-
-@only_in("chromium", why="tabs of one window, switched by the driver")
-class TabsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = HttpServer()
-        cls.driver = start_browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.close()
-
-    def new_tab(self):
-        self.driver.switch_to.new_window("tab")
-        self.driver.get(self.server.url)
-        page = Page(self.driver, self.server.url)
-        page.handle = self.driver.current_window_handle
-        return page
-
-    def to(self, page):
-        self.driver.switch_to.window(page.handle)
-        return page
-
-    def elsewhere(self, page):
-        self.to(page)
-        return page.wait_until(lambda: page.script(
-            "return !document.getElementById('elsewhere').hidden && !TesselorPage.running"),
-            what="the other tab's notice")
-
-    def play_here(self, page):
-        self.to(page)
-        page.script("document.getElementById('playhere').click()")
-        page.wait_until(lambda: page.script("return TesselorPage.running"), what="the game")
-        to_play(page)
-
-    def test_one_tab_plays_at_a_time_and_no_move_is_lost(self):
-        first = Page(self.driver, self.server.url)
-        first.forget_storage()
-        first.open()
-        first.handle = self.driver.current_window_handle
-        to_play(first)
-        first.move("U")
-        second = self.new_tab()
-        self.elsewhere(second)
-        self.assertEqual(second.script("return document.getElementById('elsewhere').textContent")
-                         .split("\n")[0].strip(), "TESSELOR is open in another tab")
-        self.play_here(second)  # the first tab saves as a hang-up does, then lets go
-        self.elsewhere(first)
-        self.to(second)
-        board = board_of(second)
-        second.move("R")
-        moved = board_of(second)
-        self.assertNotEqual(moved, board)
-        third = self.new_tab()
-        self.elsewhere(third)
-        self.to(second)
-        self.driver.close()  # the second tab goes, saving as it closes
-        self.play_here(first)
-        self.assertEqual(board_of(first), moved)
-        self.elsewhere(third)
-        self.to(first).move("L")
-        moved = board_of(first)
-        self.play_here(third)
-        self.assertEqual(board_of(third), moved)
-        self.elsewhere(first)
-        self.to(third)
-        self.driver.close()
-        self.to(first)
 
 
 class OwnFilesTest(WebGameTest):

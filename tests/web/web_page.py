@@ -17,6 +17,7 @@ import socketserver
 import sys
 import threading
 import time
+import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
 
@@ -293,6 +294,26 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class BrowserTest(unittest.TestCase):
+    """A class of browser tests with a loopback server of its own and the shared
+    browser, or a browser of its own where browser_options asks for one (a
+    phone's, one without a sound device, one whose tabs the tests open and close)."""
+    browser_options = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = HttpServer()
+        if cls.browser_options is None:
+            cls.driver = shared_browser()
+        else:
+            cls.driver = start_browser(**cls.browser_options)
+
+    @classmethod
+    def tearDownClass(cls):
+        release(cls.driver)
+        cls.server.close()
+
+
 class Page:
     """The game's page in one browser, with the scripts a test injects."""
 
@@ -310,7 +331,7 @@ class Page:
         self.injected = []
 
     def address(self):
-        return self.server.url_with(self.injected)
+        return self.server.url_with(list(self.driver.page_scripts) + self.injected)
 
     def forget_storage(self):
         """A first visit: no saved game, no cached page. A game still running in

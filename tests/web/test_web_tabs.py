@@ -1,0 +1,163 @@
+"""One tab plays at a time: two and three tabs of one browser opened, played,
+switched, taken over with "Play here" and closed, and no quilt or point lost;
+with the browser's locks, and with its messages between tabs where it has no
+locks (as over plain HTTP from another host)."""
+import unittest
+
+from test_web_saves import board_of, to_play
+from web_page import BrowserTest, Page
+
+# The browser as one without Web Locks, before the page's scripts run.
+NO_LOCKS_SCRIPT = "delete Navigator.prototype.locks;"
+# A tab whose "here" reaches the others a second and a half late.
+SLOW_ANSWERS_SCRIPT = """(() => {
+  const post = BroadcastChannel.prototype.postMessage;
+  BroadcastChannel.prototype.postMessage = function (message) {
+    if (message && message.here) setTimeout(() => post.call(this, message), 1500);
+    else post.call(this, message);
+  };
+})();"""
+# Keeps the kinds of message a tab sends (window.sent_).
+SENT_MESSAGES_SCRIPT = """(() => {
+  const post = BroadcastChannel.prototype.postMessage;
+  window.sent_ = [];
+  BroadcastChannel.prototype.postMessage = function (message) {
+    window.sent_.push(...Object.keys(message || {}));
+    post.call(this, message);
+  };
+})();"""
+
+NOTICE_SHOWN_JS = "return !document.getElementById('elsewhere').hidden && !TesselorPage.running"
+# A hand-over passes through a tab in the background, whose timers the browser
+# may slow down: it is waited for generously.
+HAND_OVER_WAIT = 90
+
+
+class TabsTest(BrowserTest):
+    browser_options = {}  # a browser of its own: the tests open and close its tabs
+    scripts = ()  # before the page's own, in every tab
+
+    def tearDown(self):
+        """One tab left, on no page of the site."""
+        handles = self.driver.window_handles
+        for handle in handles[1:]:
+            self.driver.switch_to.window(handle)
+            self.driver.close()
+        self.driver.switch_to.window(handles[0])
+        self.driver.get("about:blank")
+
+    def tab(self, new, scripts=()):
+        if new:
+            self.driver.switch_to.new_window("tab")
+        page = Page(self.driver, self.server)
+        for script in self.scripts + scripts:
+            page.inject(script)
+        page.handle = self.driver.current_window_handle
+        return page
+
+    def open_tab(self, scripts=()):
+        page = self.tab(new=True, scripts=scripts)
+        self.driver.get(page.address())
+        page.wait_until(lambda: page.script("return typeof TesselorPage === 'object'"),
+                        what="the page")
+        return page
+
+    def to(self, page):
+        self.driver.switch_to.window(page.handle)
+        return page
+
+    def elsewhere(self, page):
+        self.to(page)
+        return page.wait_until(lambda: page.script(NOTICE_SHOWN_JS), HAND_OVER_WAIT,
+                               what="the other tab's notice")
+
+    def play_here(self, page):
+        self.to(page)
+        page.script("document.getElementById('playhere').click()")
+        page.wait_until(lambda: page.script("return TesselorPage.running"), HAND_OVER_WAIT,
+                        what="the game")
+        to_play(page)
+
+    def status(self, page):
+        """The play screen's first line: the quilt's number and its points."""
+        return page.read().text(1)
+
+    def test_one_tab_plays_at_a_time_and_no_quilt_or_move_is_lost(self):
+        first = self.tab(new=False)
+        first.forget_storage()
+        first.open()
+        if self.scripts:
+            self.assertIsNone(first.script("return navigator.locks"))
+        to_play(first)
+        first.move("U")
+        second = self.open_tab()
+        self.elsewhere(second)
+        self.assertEqual(second.script("return document.getElementById('elsewhere').textContent")
+                         .split("\n")[0].strip(), "TESSELOR is open in another tab")
+        self.play_here(second)  # the first tab saves as a hang-up does, then lets go
+        self.elsewhere(first)
+        self.to(second)
+        second.press(">")  # this quilt given up: the second is played
+        second.wait_for_text(3, "NO MATCH")
+        second.press("\ue007")
+        second.wait_for_text(1, "QUILT # 2")
+        second.wait_idle()
+        board = board_of(second)
+        second.move("R")
+        moved, status = board_of(second), self.status(second)
+        self.assertNotEqual(moved, board)
+        third = self.open_tab()
+        self.elsewhere(third)
+        # The second tab closes, saving as it does: a waiting tab takes the game
+        # up by itself, and the other goes on waiting.
+        self.to(second)
+        self.driver.close()
+        waiting = [first, third]
+        player = self.wait_for_a_player(waiting)
+        waiting.remove(player)
+        self.elsewhere(waiting[0])
+        self.to(player)
+        to_play(player)
+        self.assertEqual((board_of(player), self.status(player)), (moved, status))
+        self.play_here(waiting[0])
+        self.assertEqual((board_of(waiting[0]), self.status(waiting[0])), (moved, status))
+        self.to(waiting[0]).move("L")
+        moved, status = board_of(waiting[0]), self.status(waiting[0])
+        self.play_here(player)
+        self.assertEqual((board_of(player), self.status(player)), (moved, status))
+        self.elsewhere(waiting[0])
+        self.to(waiting[0])
+        self.driver.close()
+        self.to(player)
+
+    def wait_for_a_player(self, pages):
+        """The one of these tabs whose game starts."""
+        def running():
+            for page in pages:
+                self.to(page)
+                if page.script("return TesselorPage.running"):
+                    return page
+        return pages[0].wait_until(running, HAND_OVER_WAIT, what="a waiting tab to play")
+
+
+class TabsWithoutLocksTest(TabsTest):
+    scripts = (NO_LOCKS_SCRIPT,)
+
+    def test_of_two_tabs_that_both_play_the_later_gives_way_and_nothing_is_lost(self):
+        first = self.tab(new=False, scripts=(SLOW_ANSWERS_SCRIPT,))
+        first.forget_storage()
+        first.open()
+        to_play(first)
+        first.move("U")
+        second = self.open_tab(scripts=(SENT_MESSAGES_SCRIPT,))  # no answer in time: it plays
+        self.elsewhere(second)  # until the answer comes
+        self.assertIn("here", second.script("return window.sent_"), "the second tab played")
+        self.to(first).move("R")
+        moved = board_of(first)
+        self.play_here(second)
+        self.assertEqual(board_of(second), moved)
+        self.elsewhere(first)
+
+
+if __name__ == "__main__":
+    unittest.main()
