@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
   }
   if (shipped) host::refreshShippedCopies(*shipped);
   for (std::string_view name : {kProgressName, kRecordsName, kOptionsName}) sweepDeadDrafts(name);
+  for (std::string_view name : host::kShippedNames) sweepDeadDrafts(name);
+  sweepDeadDrafts(host::kShippedCopiesRecord);
   const AidOptions aids = chooseAids(files, *gameArguments);
   if (const auto unknown = host::HostTerminal::unknownTerminal()) {
     std::fprintf(stderr, "%s\n", unknown->c_str());

@@ -59,7 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
   };
   flow.aids().watchRecords(showRecords);
   showRecords(readRecords(files, kProgressOutput).records);
-  web::setKeeper([&flow] { return flow.keepWithoutLeaving(); });
+  web::setKeeper([&flow] { flow.keepWithoutLeaving(); });
   const int status = flow.run();
   web::setKeeper(nullptr);
   presenter.presentLast();

@@ -170,9 +170,23 @@ void FileChannels::openForOutput(std::string_view name, int channel) {
   target = openChannel(Mode::kOutput, handle, std::move(hostName));
 }
 
+void FileChannels::openCopyForInput(int from, int to) {
+  const Channel& source = forReading(from);
+  Channel& target = freeChannel(to);
+  // A file replaced since it was opened has no name left to open it by.
+  if (source.name.empty()) raiseFailure(kPathFileAccessError);
+  int handle = -1;
+  check(host_.openRead(source.name, handle), Action::kOpenInput);
+  target = openChannel(Mode::kInput, handle, source.name);
+  target.block.resize(kBlockSize);
+  const std::uint64_t place = source.blockStart + source.next;
+  while (target.blockStart + target.next < place && peek(target)) advance(target);
+}
+
 std::optional<char> FileChannels::peek(Channel& channel) {
   if (channel.dataEnded) return std::nullopt;
   if (channel.next == channel.filled) {
+    channel.blockStart += channel.filled;
     if (++channel.blocksRead > kLongReadBlocks && longReadCheck_) longReadCheck_();
     std::size_t got = 0;
     check(host_.read(channel.handle, channel.block.data(), channel.block.size(), got),

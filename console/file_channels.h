@@ -25,6 +25,9 @@ class FileChannels {
 
   void openForInput(std::string_view name, int channel);
   void openForOutput(std::string_view name, int channel);
+  // The file open for input on `from` again, on `to`, at the place `from` has read
+  // to: a second reader that leaves the first where it is.
+  void openCopyForInput(int from, int to);
   // Reads the next item, delimited by blanks, a comma or a line end. An item that is
   // not a plain decimal number reads as its longest leading part that is one ("12AB"
   // as 12, "1.2.3" as 1.2, "1E" as 1), or 0 if it has none; a value beyond the range
@@ -80,7 +83,8 @@ class FileChannels {
     std::vector<char> block;
     std::size_t next = 0;
     std::size_t filled = 0;
-    bool dataEnded = false;  // the physical end or a Ctrl-Z has been reached
+    std::uint64_t blockStart = 0;  // the bytes of the file before the block in hand
+    bool dataEnded = false;        // the physical end or a Ctrl-Z has been reached
     std::size_t blocksRead = 0;
     std::string draftFor;  // a draft: the path it is to replace
   };

@@ -4,17 +4,17 @@
 namespace tesselor {
 
 void QuiltDataFile::open() {
-  files_.openForInput(kQuiltDataName, kQuiltSource);
+  files_.openForInput(kQuiltDataName, channel_);
 }
 
 float QuiltDataFile::readPoints() {
-  return files_.readNumber(kQuiltSource);
+  return files_.readNumber(channel_);
 }
 
 void QuiltDataFile::readTarget(ColourGrid& target, const TargetCellRead& cellRead) {
   for (int row = 1; row <= kGridSize; ++row) {
     for (int column = 1; column <= kGridSize; ++column) {
-      int colour = wholeNumber(files_.readNumber(kQuiltSource));
+      int colour = wholeNumber(files_.readNumber(channel_));
       target.at(row, column) = colour;
       cellRead(row, column, colour);
     }
@@ -23,7 +23,7 @@ void QuiltDataFile::readTarget(ColourGrid& target, const TargetCellRead& cellRea
 
 void QuiltDataFile::skipPlayedQuilts(int playedQuilts) {
   // Counted in lines, not numbers: the played quilts are never parsed.
-  for (int line = 1; line <= playedQuilts; ++line) files_.skipLine(kQuiltSource);
+  for (int line = 1; line <= playedQuilts; ++line) files_.skipLine(channel_);
 }
 
 }  // namespace tesselor

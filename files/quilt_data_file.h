@@ -18,10 +18,11 @@ using TargetCellRead = std::function<void(int row, int column, int colour)>;
 
 class QuiltDataFile {
  public:
-  explicit QuiltDataFile(FileChannels& files) : files_(files) {}
+  // Read on the quilt source channel, or on another one to read ahead beside it.
+  explicit QuiltDataFile(FileChannels& files, int channel = kQuiltSource)
+      : files_(files), channel_(channel) {}
 
-  // Opens the file on the quilt source channel, at its first line; failure 53 when
-  // it is missing.
+  // Opens the file on its channel, at its first line; failure 53 when it is missing.
   void open();
   // The first number of a quilt's line. Failure 62 when the data has ended.
   float readPoints();
@@ -33,6 +34,7 @@ class QuiltDataFile {
 
  private:
   FileChannels& files_;
+  int channel_;
 };
 
 }  // namespace tesselor

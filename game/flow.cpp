@@ -162,35 +162,4 @@ std::optional<RuntimeFailure> GameFlow::saveQuiltInPlay() {
   return std::nullopt;
 }
 
-bool GameFlow::keepWithoutLeaving() {
-  switch (stretch_) {
-    case KeepOnLeaving::NewQuilt: {
-      GameState started = state_;
-      takeOutSparePatch(started);
-      saveWhileGoingOn(started);
-      return true;
-    }
-    case KeepOnLeaving::QuiltInPlay:
-      saveWhileGoingOn(state_);
-      return true;
-    case KeepOnLeaving::NextQuilt:
-    case KeepOnLeaving::FirstQuilt:
-      return false;
-    case KeepOnLeaving::Nothing:
-      break;
-  }
-  return true;
-}
-
-// The quilt data stays open on its channel: the game reads on from it.
-void GameFlow::saveWhileGoingOn(const GameState& state) {
-  try {
-    writeProgress(console_.files, state, keepOldSave_);
-    keepOldSave_ = false;
-    aids_.keepQuiltInPlay(console_, state.quiltNumber);
-  } catch (const RuntimeFailure&) {
-    // Nothing to show it on now; leaving saves again, and reports what it finds.
-  }
-}
-
 }  // namespace tesselor

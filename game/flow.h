@@ -60,12 +60,12 @@ class GameFlow {
   bool leftWithoutQuitKey() const { return leftWithoutQuitKey_; }
   // The last save this run made, whether on a quit key or on the way out.
   const std::optional<SaveOutcome>& lastSave() const { return lastSave_; }
-  // Saves what leaving now would keep, while the game goes on where it is (a web
-  // page that is hidden may never be shown again): the quilt in play as it
-  // stands, or a new quilt mixed, as its play would start. False when keeping it
-  // takes the game on to another quilt (a quilt done, the congratulations), which
-  // only leaving does. A save that fails is left for the way out to report.
-  bool keepWithoutLeaving();
+  // Saves what leaving now would keep, byte for byte, while the game stays where
+  // it is (a web page that is hidden may never be shown again): the quilt in play
+  // as it stands, a new quilt mixed as its play would start, and after a quilt
+  // (or all fifty) the next quilt as the game will deal it. A save that fails is
+  // left for the way out to report.
+  void keepWithoutLeaving();
 
  private:
   Step runStep(Step step);
@@ -90,7 +90,10 @@ class GameFlow {
   std::optional<RuntimeFailure> keepFirstQuilt();
   std::optional<RuntimeFailure> keepNewQuilt();
   std::optional<RuntimeFailure> saveQuiltInPlay();
+  // Keeping in place (keep_in_place.cpp).
   void saveWhileGoingOn(const GameState& state);
+  std::optional<GameState> quiltAfterThis(bool pastTheLast);
+  void openNextQuiltAside(bool firstQuilt);
 
   // The failure mechanism: one route in force, and a flag while it runs.
   void installRoute(FailureRoute route) { route_ = route; }
@@ -103,6 +106,9 @@ class GameFlow {
   Step displayFailureRoute();
   Step progressFileRoute();
   Step quiltDataRoute();
+
+  static constexpr int kQuiltCount = 50;
+  static constexpr PatchPosition kNewOpenPatch{11, 1};
 
   Console& console_;
   QuiltDataFile quiltData_;

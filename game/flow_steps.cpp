@@ -19,8 +19,6 @@ namespace tesselor {
 namespace {
 
 constexpr int kPatchSize = 2;
-constexpr int kQuiltCount = 50;
-constexpr PatchPosition kNewOpenPatch{11, 1};
 
 }  // namespace
 

@@ -15,7 +15,6 @@
 namespace tesselor::host {
 namespace {
 
-constexpr const char* kShippedNames[] = {"TESLR.DAT", "TESLR.DOC"};
 // Far more than the shipped files or the record will ever hold.
 constexpr std::size_t kLargestFile = 4 * 1024 * 1024;
 constexpr std::string_view kRecordSeparator = "  ";
@@ -90,7 +89,9 @@ bool putInPlace(const std::string& draft, const std::string& name, bool replace)
 // Writes `bytes` under `name` by way of a draft beside it; on any failure the
 // draft is removed and `name` is as it was.
 bool writeByDraft(const std::string& name, std::string_view bytes, bool replace) {
-  const std::string draft = name + ".seed-" + std::to_string(getpid());
+  static int drafts = 0;
+  const std::string draft =
+      name + ".draft-" + std::to_string(getpid()) + "-" + std::to_string(++drafts);
   const int fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool written = writeAll(fd, bytes) && fsync(fd) == 0;

@@ -6,12 +6,15 @@
 // a file, the form `sha256sum` writes.
 //
 // Only regular files are read, never through a link; a copy is written as a
-// draft of its own and renamed into place, and the draft is removed when
-// anything fails. Nothing here stops the game: a folder the player cannot write,
-// a full disk or a shipped file missing only leave the folder as it was. Call it
-// in the game folder, holding the folder's lock, so two starts never meet.
+// draft of its own ("<name>.draft-<pid>-<count>", as the game writes its saves)
+// and renamed into place, and the draft is removed when anything fails; the
+// game sweeps the drafts of a launcher killed in between. Nothing here stops the
+// game: a folder the player cannot write, a full disk or a shipped file missing
+// only leave the folder as it was. Call it in the game folder, holding the
+// folder's lock, so two starts never meet.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 
 namespace tesselor::host {
 
+inline constexpr std::array<const char*, 2> kShippedNames = {"TESLR.DAT", "TESLR.DOC"};
 inline constexpr const char* kShippedCopiesRecord = ".shipped-copies";
 
 // Copies in and refreshes the shipped files of `shippedFolder` in the current

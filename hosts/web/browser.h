@@ -25,8 +25,6 @@ int tesselor_leaving();
 // Whether the page has asked, since the last call, for the game to keep what
 // leaving would keep while it goes on (the page is hidden).
 int tesselor_take_keep_request();
-// The game can keep that only by leaving: from now on the page is leaving.
-void tesselor_leave();
 
 // Sound: a square wave appended after what is still scheduled (frequency 0: a rest).
 void tesselor_play_tone(int frequency, double seconds);

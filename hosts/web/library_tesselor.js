@@ -27,9 +27,6 @@ mergeInto(LibraryManager.library, {
   tesselor_take_keep_request: function () {
     return TesselorPage.life.takeKeepRequest() ? 1 : 0;
   },
-  tesselor_leave: function () {
-    TesselorPage.life.leave();
-  },
   tesselor_play_tone: function (frequency, seconds) {
     TesselorPage.audio.play(frequency, seconds);
   },

@@ -128,6 +128,7 @@ function openStudio(link) {
     script.src = name;
     script.async = false; // run in order, fetched together
     if (i === kStudioFiles.length - 1) script.onload = () => TesselorStudioView.open(link);
+    script.onerror = lookForNewBuild;
     document.body.appendChild(script);
   });
 }
@@ -187,7 +188,7 @@ function gameEnded(status) {
   page.afterEnd = null;
   if (next) return next();
   if (page.takenOver) return beginGame(); // waits, as any tab does, for the other to end
-  if (page.life.leaving) return; // closing, or hidden with a game only leaving could keep
+  if (page.life.leaving) return; // closing
   page.ended = true;
   showNotice("again", true);
 }
@@ -292,8 +293,8 @@ function onClosing() {
   if (TesselorPage.running) TesselorPage.life.leave();
 }
 
-// Shown again after a game that had to leave to keep what it had (or a page back
-// from the browser's cache): a new game starts from what was kept.
+// Shown again after the game ended on the way out (a page back from the
+// browser's cache): a new game starts from what was kept.
 function onShown() {
   const page = TesselorPage;
   if (!page.running && page.life.leaving && !page.takenOver && !page.afterEnd) beginGame();

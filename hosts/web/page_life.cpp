@@ -27,9 +27,7 @@ void setKeeper(Keeper keep) {
 
 void afterWait() {
   checkLeaving();
-  if (!tesselor_take_keep_request() || !keeper()) return;
-  if (!keeper()()) tesselor_leave();
-  checkLeaving();
+  if (tesselor_take_keep_request() && keeper()) keeper()();
 }
 
 }  // namespace tesselor::web

@@ -12,11 +12,15 @@ function showUpdate(worker) {
 function watchForUpdates() {
   if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
   const workers = navigator.serviceWorker;
-  // The new build has taken over: the page reloads into it (the game saves as it goes).
+  // A new build has taken over from the one this page came from: the page
+  // reloads into it (the game saves as it goes). A first visit's worker taking
+  // the page it was installed from is the same build, and changes nothing.
+  let controlled = !!workers.controller;
   let reloading = false;
-  const hadController = !!workers.controller;
   workers.addEventListener("controllerchange", () => {
-    if (!hadController || reloading) return;
+    const wasControlled = controlled;
+    controlled = true;
+    if (!wasControlled || reloading) return;
     reloading = true;
     location.reload();
   });
@@ -36,4 +40,12 @@ function watchForUpdates() {
   });
   if (document.readyState === "complete") register();
   else window.addEventListener("load", register);
+}
+
+// A file the page asked for is not of its build (the worker refuses another
+// build's): a new build is on the server, and the worker fetches it.
+function lookForNewBuild() {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.getRegistration().then((registration) => registration && registration.update())
+    .catch(() => {});
 }

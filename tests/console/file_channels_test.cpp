@@ -177,6 +177,49 @@ TEST_F(FileChannelsTest, SkipLineDropsTheRestOfTheLineWithItsLineEnd) {
   }
 }
 
+// A copy reads on from where the first reader is, whatever it has read up to, and
+// neither reader moves the other.
+TEST_F(FileChannelsTest, ACopyReadsOnFromTheFirstReadersPlaceAndLeavesItThere) {
+  struct CopyCase {
+    const char* what;
+    std::string data;
+    int read;                   // numbers read on channel 1 before the copy
+    std::optional<float> next;  // none: the data has ended for both
+  };
+  const std::string longLine = std::string(5000, ' ') + "8 9\r\n";
+  const std::vector<CopyCase> cases = {
+      {"from the start", "1 2\r\n3", 0, 1},
+      {"mid-line", "1 2\r\n3", 1, 2},
+      {"at the start of a line", "1 2\r\n3", 2, 3},
+      {"past a block", longLine + "7", 2, 7},
+      {"at a block's end", std::string(4095, ' ') + "1 2", 1, 2},
+      {"at Ctrl-Z", "1 2" + ctrlZ() + "3", 2, std::nullopt},
+      {"at the end", "1 2", 2, std::nullopt},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.files["TESLR.DAT"] = c.data;
+    channels.openForInput("TESLR.DAT", 1);
+    for (int i = 0; i < c.read; ++i) channels.readNumber(1);
+    channels.openCopyForInput(1, 2);
+    for (int channel : {2, 1}) {
+      if (c.next) {
+        EXPECT_EQ(channels.readNumber(channel), *c.next) << "channel " << channel;
+      } else {
+        EXPECT_EQ(failureCode([&] { channels.readNumber(channel); }), kInputPastEndOfFile);
+      }
+    }
+    channels.closeAll();
+    EXPECT_EQ(host.openCount(), 0);
+  }
+  EXPECT_EQ(failureCode([&] { channels.openCopyForInput(1, 2); }), kBadFileNameOrNumber)
+      << "nothing open to copy";
+  host.files["TESLR.DAT"] = "1";
+  channels.openForInput("TESLR.DAT", 1);
+  channels.openForOutput("OUT", 2);
+  EXPECT_EQ(failureCode([&] { channels.openCopyForInput(1, 2); }), kFileAlreadyOpen);
+}
+
 TEST_F(FileChannelsTest, NumbersStandTwoBlanksApartAndLinesEndInCrLf) {
   channels.openForOutput("TESLR.PPT", 2);
   channels.writeNumber(2, 7, false);

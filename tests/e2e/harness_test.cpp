@@ -129,9 +129,10 @@ TEST(Harness, ResizeChangesTheKernelsWindowSizeAndTheTerminals) {
 }
 
 TEST(Harness, TheAlternateScreenIsLeftBehindOnReturn) {
-  TerminalSession session(shell("printf 'MAIN\\033[?1049hALT'; sleep 0.1; printf '\\033[?1049l'"));
+  TerminalSession session(shell("printf 'MAIN\\033[?1049hALT'; read line; printf '\\033[?1049l'"));
   ASSERT_TRUE(session.waitFor([&] { return session.terminal().altScreen(); }));
   EXPECT_TRUE(session.terminal().contains("ALT"));
+  session.type("\r");
   ASSERT_TRUE(session.waitForExit());
   EXPECT_FALSE(session.terminal().altScreen());
   EXPECT_TRUE(session.terminal().contains("MAIN"));

@@ -155,12 +155,11 @@ TEST_F(PlayTest, ArrowsOffTheBoardChangeNothing) {
   EXPECT_TRUE(game.model().snapshot() == screen) << game.dump();
 
   game.press(ArrowKey::Up);
-  ASSERT_TRUE(game.waitFor([&] { return showsText(game, 23, 1, std::string(40, ' ')); }))
-      << game.dump();
-  game.waitForQuiet(100ms);
-  const auto moved = readPlayScreen(game.model());
-  ASSERT_TRUE(moved);
-  EXPECT_EQ(moved->openRow, 9);
+  std::optional<PlayScreen> moved;
+  ASSERT_TRUE(game.waitFor([&] {
+    moved = readPlayScreen(game.model());
+    return showsText(game, 23, 1, std::string(40, ' ')) && moved && moved->openRow == 9;
+  })) << game.dump();
   EXPECT_EQ(moved->openCol, 1);
   EXPECT_EQ(moved->board.at(11, 1), start->board.at(9, 1));
   EXPECT_EQ(moved->board.at(12, 2), start->board.at(10, 2));

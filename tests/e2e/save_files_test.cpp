@@ -268,7 +268,7 @@ pid_t goneProcess() {
   return child;
 }
 
-// Drafts of games killed mid-save are removed at the next start, but only those:
+// Drafts of games (and launchers) killed mid-save are removed at the next start, but only those:
 // a live game's draft, files that only look like drafts, and links and folders
 // under a draft's name stay.
 TEST_F(SaveTest, DraftsOfGamesThatAreGoneAreSweptAtStart) {
@@ -277,7 +277,10 @@ TEST_F(SaveTest, DraftsOfGamesThatAreGoneAreSweptAtStart) {
   TempDir folder;
   fs::copy_file(builtQuiltData(), folder.path() / kQuiltDataName);
   const std::set<std::string> swept = {"TESLR.PPT.draft-" + gone + "-1",
-                                       "teslr.ppt.draft-" + gone + "-12"};
+                                       "teslr.ppt.draft-" + gone + "-12",
+                                       "TESLR.REC.draft-" + gone + "-1",
+                                       "TESLR.DAT.draft-" + gone + "-2",  // the launcher's
+                                       ".shipped-copies.draft-" + gone + "-3"};
   const std::set<std::string> kept = {"TESLR.PPT.draft-" + live + "-1",  // still saving
                                       "TESLR.PPT.draft-" + gone + "-1x", "TESLR.PPT.draft-" + gone,
                                       "NOTES.TXT.draft-" + gone + "-1",

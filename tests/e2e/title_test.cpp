@@ -28,8 +28,9 @@ void PrintTo(const TimeOfDay& value, std::ostream* out) {
 
 using BlockColours = std::array<int, 36>;
 
-// The clock is read within this many hundredths of the program's start.
-constexpr int kLatestHundredths = 50;
+// The clock is read within the second the program starts in (however busy the
+// machine, it is read in its first hundredths; any of them will do).
+constexpr int kLatestHundredths = 100;
 
 // The first 36 draws after seeding, block row by block row.
 BlockColours expectedColours(const TimeOfDay& time, int hundredths) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -532,22 +533,23 @@ TEST_F(FlowTest, LeavingAtTheExitScreenKeepsTheSaveJustMade) {
 }
 
 // A key source that, at every wait for a key, first asks the game to keep what
-// leaving would keep (as the web page does when it is hidden), and notes what
-// that answered and what the save then held.
+// leaving would keep (as the web page does when it is hidden), and notes what the
+// save, and the whole folder, then held.
 struct KeepAtEveryWait : KeySource {
   KeepAtEveryWait(FlowRun& run) : run(run) {}
   std::optional<std::string> readKey(bool wait) override {
     if (wait) {
-      kept.push_back(flow->keepWithoutLeaving());
+      flow->keepWithoutLeaving();
       const auto file = run.host.files.find("TESLR.PPT");
       saves.push_back(file == run.host.files.end() ? "" : file->second);
+      folders.push_back(run.host.files);
     }
     return run.keys.readKey(wait);
   }
   FlowRun& run;
   GameFlow* flow = nullptr;
-  std::vector<bool> kept;
   std::vector<std::string> saves;
+  std::vector<std::map<std::string, std::string>> folders;
 };
 
 struct KeepingRun : FlowRun {
@@ -571,7 +573,6 @@ TEST(KeepWithoutLeaving, KeepsInPlayWhatTheQuitKeySavesAndPlayGoesOn) {
   EXPECT_EQ(t.runKeeping(), kExitNormal);
   const std::vector<std::string>& saves = t.keeping.saves;
   ASSERT_EQ(saves.size(), 5u);  // the title, three waits in play, the exit screen
-  EXPECT_EQ(t.keeping.kept, std::vector<bool>(5, true));
   EXPECT_EQ(saves[0], "") << "nothing to keep at the title";
   EXPECT_NE(saves[1], saves[2]) << "the move is kept";
   EXPECT_EQ(saves[3], t.host.files.at("TESLR.PPT")) << "the keep before Q is Q's save";
@@ -582,18 +583,105 @@ TEST(KeepWithoutLeaving, KeepsInPlayWhatTheQuitKeySavesAndPlayGoesOn) {
   EXPECT_EQ(saved->openPatch, (PatchPosition{9, 3}));
 }
 
-// Once a quilt is done, keeping it means going on to the next quilt, which only
-// leaving does: the keep says so and leaves the save alone.
-TEST(KeepWithoutLeaving, AfterAQuiltOnlyLeavingKeepsIt) {
+bool sameScreen(const TextScreen& a, const TextScreen& b) {
+  if (a.width() != b.width()) return false;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= a.width(); ++column) {
+      if (!(a.cell(row, column) == b.cell(row, column))) return false;
+    }
+  }
+  return true;
+}
+
+struct KeepCase {
+  const char* name;
+  std::optional<GameState> saved;  // none: a new series
+  std::vector<std::string> keys;   // after the title, up to the wait kept at
+  std::vector<std::string> goOn;   // the keys that go on from there to the next quilt
+  int keptQuilt;
+  std::string data = quiltDataText(50);
+};
+
+// The fixture's quilts with quilt 1's points on a line of their own: read on, the
+// game is a line further on than a count of quilts says.
+std::string quiltOneOverTwoLines() {
+  std::string data = quiltDataText(50);
+  return data.replace(data.find(' '), 1, "\r\n");
+}
+
+// Wherever the game waits, a keep writes what a hang-up there writes, byte for
+// byte, and changes nothing of the game: the same screens, the same random
+// numbers, and after a quilt the very quilt kept is the one then dealt (its Q
+// saves the same bytes).
+TEST(KeepWithoutLeaving, KeepsWhatAHangUpKeepsAndTheGameGoesOnUntouched) {
+  const std::string right = extendedKey(kScanRight);
+  const KeepCase cases[] = {
+      {"in play", std::nullopt, {extendedKey(kScanUp)}, {}, 1},
+      {"the Enter prompt after a match", oneSlideFromDone(20, 130), {right}, {kEnterKey}, 21},
+      {"the Enter prompt after giving up", oneSlideFromDone(20, 130), {kSkip}, {kEnterKey}, 21},
+      {"the Enter prompt, quilts read on", std::nullopt, {kSkip, kEnterKey, kSkip}, {kEnterKey}, 3},
+      {"the Enter prompt, quilts read on past a quilt of two lines",
+       std::nullopt,
+       {kSkip, kEnterKey, kSkip},
+       {kEnterKey},
+       3,
+       quiltOneOverTwoLines()},
+      {"the Enter prompt after moves and giving up, on the quilt after a resumed one",
+       oneSlideFromDone(20, 130),
+       {right, kEnterKey, extendedKey(kScanUp), kSkip},
+       {kEnterKey},
+       22},
+      {"the Enter prompt after quilt 50",
+       oneSlideFromDone(50, 130),
+       {right},
+       {kEnterKey, kAnyKey},
+       1},
+      {"the congratulations screen", oneSlideFromDone(50, 130), {right, kEnterKey}, {kAnyKey}, 1},
+  };
+  for (const KeepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowRun hangUp;
+    KeepingRun kept;
+    for (FlowRun* run : {&hangUp, static_cast<FlowRun*>(&kept)}) {
+      run->host.files["TESLR.DAT"] = c.data;
+      if (c.saved) run->saveFile(*c.saved);
+      run->keys.type({kAnyKey});
+      for (const std::string& key : c.keys) run->keys.type({key});
+    }
+    hangUp.keys.signalAtEnd = 1;
+    hangUp.run();
+    kept.keys.keys.insert(kept.keys.keys.end(), c.goOn.begin(), c.goOn.end());
+    kept.keys.type({kQuit, kAnyKey});
+    EXPECT_EQ(kept.runKeeping(), kExitNormal);
+
+    const std::size_t waits = hangUp.keys.screens.size();
+    ASSERT_GT(kept.keeping.saves.size(), waits);
+    EXPECT_EQ(kept.keeping.saves[waits - 1], hangUp.host.files.at("TESLR.PPT"));
+    EXPECT_EQ(kept.keeping.folders[waits - 1], hangUp.host.files) << "the records too";
+    EXPECT_EQ(hangUp.saveOnDisk()->quiltNumber, c.keptQuilt);
+    for (std::size_t wait = 0; wait < waits; ++wait) {
+      EXPECT_TRUE(sameScreen(kept.keys.screens[wait], hangUp.keys.screens[wait])) << wait;
+      EXPECT_EQ(kept.keys.randomStates[wait], hangUp.keys.randomStates[wait]) << wait;
+    }
+    EXPECT_EQ(kept.host.files.at("TESLR.PPT"), kept.keeping.saves[waits - 1])
+        << "Q on the quilt that comes next";
+    EXPECT_EQ(kept.host.openCount(), 0);
+  }
+}
+
+// Quilt data that ends after the quilt done has no next quilt to keep: the save
+// stays as the keep in play left it, and the game finds out at Enter, as it would.
+TEST(KeepWithoutLeaving, NoNextQuiltToReadLeavesTheSaveAndEnterFindsOut) {
   KeepingRun t;
-  t.dataFile(50);
-  const std::string before = t.saveFile(oneSlideFromDone(20, 130));
-  t.keys.type({kAnyKey, extendedKey(kScanRight), kQuit, kAnyKey});
-  t.runKeeping();
-  ASSERT_GE(t.keeping.kept.size(), 3u);
-  EXPECT_TRUE(t.keeping.kept[1]) << "in play";
-  EXPECT_FALSE(t.keeping.kept[2]) << "at the Enter prompt";
-  EXPECT_EQ(t.keeping.saves[2], t.keeping.saves[1]);
+  t.dataFile(1);
+  t.keys.type({kAnyKey, kSkip, kEnterKey});
+  EXPECT_EQ(t.runKeeping(), kExitDataFileMissing);
+  const std::vector<std::string>& saves = t.keeping.saves;
+  ASSERT_EQ(saves.size(), 3u);  // the title, in play, the Enter prompt
+  EXPECT_NE(saves[1], "");
+  EXPECT_EQ(saves[2], saves[1]);
+  EXPECT_EQ(t.host.files.at("TESLR.PPT"), saves[1]);
+  EXPECT_EQ(t.host.openCount(), 0);
 }
 
 }  // namespace

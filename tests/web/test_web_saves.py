@@ -7,7 +7,7 @@ import threading
 import unittest
 
 from test_web_game import BOARD_LEFT, BOARD_TOP, TITLE_PROMPT, WebGameTest, first_quilt
-from web_page import (WEB_DIR, HttpServer, Page, only_in, saved_board, start_browser,
+from web_page import (ARROWS, WEB_DIR, HttpServer, Page, only_in, saved_board, start_browser,
                       stored_save_numbers)
 
 # Reloads after a move, spread over browsers side by side.
@@ -23,8 +23,55 @@ BLOCKED_STORAGE = """Object.defineProperty(window, "localStorage", {
 BROKEN_STORAGE = """Storage.prototype.setItem = function () { throw new TypeError("broken"); };"""
 
 
+ENTER = "\ue007"
+
+# Holds the program in the sleeps it takes while MATCH! is on the screen (its
+# tones), until window.releaseSleeps_() lets them end.
+HOLD_MATCH_SLEEPS_JS = """
+const life = TesselorPage.life;
+const sleep = life.sleep;
+let held = true;
+window.sleepHeld_ = false;
+life.sleep = function (milliseconds, wakeUp) {
+  if (!held || this.leaving || this.keepRequested ||
+      !TesselorPage.screen.rowText(3).includes("MATCH!")) return sleep.call(this, milliseconds, wakeUp);
+  this.sleeper = wakeUp;
+  window.sleepHeld_ = true;
+};
+window.releaseSleeps_ = () => { held = false; life.wake(0); };
+"""
+
+# The page dropped by the browser while hidden: it goes without its closing save.
+DROPPED_WHILE_HIDDEN_JS = """
+removeEventListener("pagehide", onClosing);
+removeEventListener("beforeunload", onClosing);
+"""
+
+
 def board_of(page):
     return page.read().grid(BOARD_TOP, BOARD_LEFT)
+
+
+def shipped_quilt(number):
+    """Quilt `number` of the shipped TESLR.DAT: its points and its target's rows."""
+    with open(os.path.join(WEB_DIR, "TESLR.DAT"), newline="") as f:
+        line = f.read().splitlines()[number - 1]
+    numbers = [int(n) for n in line.replace(",", " ").split()]
+    return numbers[0], [numbers[1 + 12 * r:13 + 12 * r] for r in range(12)]
+
+
+def one_slide_from_done(number, total):
+    """A save of shipped quilt `number` that one slide of the open patch to the right
+    finishes: its top-left patch one place to the right, the hole in its place."""
+    points, target = shipped_quilt(number)
+    board = [row[:] for row in target]
+    for r in (0, 1):
+        for c in (0, 1):
+            board[r][c + 2] = target[r][c]
+            board[r][c] = 0
+    spare = [target[0][2], target[0][3], target[1][2], target[1][3]]
+    lines = [[number, points, total], sum(target, []), sum(board, []), [1, 1] + spare]
+    return "".join("  ".join(map(str, line)) + "\r\n" for line in lines)
 
 
 def to_play(page):
@@ -168,6 +215,146 @@ class HiddenTest(WebGameTest):
         self.assertIn(TITLE_PROMPT, self.page.read().text(24))
         self.page.press("x")
         self.page.wait_for_text(1, "QUILT # 1")
+
+
+class HiddenScreensTest(WebGameTest):
+    """Every screen hidden and shown again: what is stored at the hiding is what a
+    hang-up there would keep, and the game stays on the screen it was on."""
+
+    def start_with_save(self, text):
+        self.driver.get(self.server.url + "_/blank")
+        self.page.script("localStorage.setItem(arguments[0], arguments[1])",
+                         "tesselor/shipped/TESLR.PPT", text)
+        self.start_play()
+        self.page.wait_idle()
+
+    def finished(self, number, total, *keys):
+        """Quilt `number` resumed one slide from done, slid home, then `keys`."""
+        self.start_with_save(one_slide_from_done(number, total))
+        self.page.move("R")
+        self.page.wait_for_text(3, "MATCH!")
+        if keys:
+            self.page.press(*keys)
+
+    def seen(self):
+        columns = self.page.columns()
+        screen = self.page.read(columns)
+        grids = [screen.grid(7, 6), screen.grid(BOARD_TOP, BOARD_LEFT)] if columns == 40 else []
+        return columns, screen.rows, grids
+
+    def hide_and_show(self, held=False):
+        """What was stored before and at the hiding; the screen is checked unchanged."""
+        before, stored = self.seen(), self.page.stored()
+        running = self.page.script("return TesselorPage.running")
+        self.page.set_hidden(True)
+        kept = self.page.stored()
+        self.assertEqual(self.page.script("return TesselorPage.running"), running)
+        self.page.set_hidden(False)
+        if running and not held:
+            self.page.wait_idle()
+        self.assertEqual(self.seen(), before, "shown again on the same screen")
+        return stored, kept
+
+    def plays_on_to(self, kept, *keys):
+        """The keys go on to the next quilt: the one kept, which a page dropped while
+        hidden resumes at its next start."""
+        numbers = stored_save_numbers(kept)
+        self.page.press(*keys)
+        self.page.wait_for_text(1, "QUILT # %d " % numbers[0])
+        self.page.wait_idle()
+        self.assertEqual(board_of(self.page), saved_board(numbers))
+        self.assertEqual(self.page.stored(), kept)
+        self.page.script(DROPPED_WHILE_HIDDEN_JS)
+        self.page.reload()
+        to_play(self.page)
+        status = self.page.read().text(1)
+        self.assertIn("QUILT # %d " % numbers[0], status)
+        self.assertTrue(status.endswith(" %d" % numbers[2]), status)
+        self.assertEqual(board_of(self.page), saved_board(numbers))
+
+    def assert_kept(self, kept, quilt, total):
+        numbers = stored_save_numbers(kept)
+        points, target = shipped_quilt(quilt)
+        self.assertEqual(numbers[:3], [quilt, points, total])
+        self.assertEqual(numbers[3:147], sum(target, []))
+        self.assertEqual(numbers[291:293], [11, 1], "a new quilt's open patch")
+
+    def match_held_in_its_tones(self):
+        self.start_with_save(one_slide_from_done(20, 130))
+        self.page.script(HOLD_MATCH_SLEEPS_JS)
+        self.page.press(ARROWS["R"], wait=False)
+        self.page.wait_until(lambda: self.page.script("return window.sleepHeld_"),
+                             what="MATCH! and its tones")
+
+    def hidden_after_a_quilt(self, rows):
+        """Each row: its screen, how it is reached, the quilt and total kept, the keys
+        from there to that quilt; `held` rows are in the tones, not waiting for a key."""
+        for name, reach, (quilt, total), keys, held in rows:
+            with self.subTest(screen=name):
+                self.page.clear_injections()
+                self.page.forget_storage()
+                reach()
+                if not held:
+                    self.page.wait_idle()
+                _, kept = self.hide_and_show(held)
+                self.assert_kept(kept, quilt, total)
+                if held:
+                    self.page.script("window.releaseSleeps_()")
+                    self.page.wait_idle()
+                self.plays_on_to(kept, *keys)
+
+    def test_hidden_after_a_quilt_keeps_the_next_with_the_points_and_play_goes_on(self):
+        p20 = shipped_quilt(20)[0]
+        self.hidden_after_a_quilt([
+            ("NO MATCH, its Enter prompt", lambda: (self.start_play(), self.page.press(">")),
+             (2, 0), [ENTER], False),
+            ("MATCH!, its tones sounding", self.match_held_in_its_tones,
+             (21, 130 + p20), [ENTER], True),
+            ("MATCH!, its Enter prompt", lambda: self.finished(20, 130),
+             (21, 130 + p20), [ENTER], False),
+        ])
+
+    def test_hidden_after_the_last_quilt_keeps_quilt_one_with_the_points(self):
+        p50 = shipped_quilt(50)[0]
+        self.hidden_after_a_quilt([
+            ("the Enter prompt after quilt 50", lambda: self.finished(50, 130),
+             (1, 130 + p50), [ENTER, "x"], False),
+            ("the congratulations screen", lambda: self.finished(50, 130, ENTER),
+             (1, 130 + p50), ["x"], False),
+        ])
+
+    def test_hidden_at_the_exit_box_or_the_data_file_screen_keeps_the_save_as_it_was(self):
+        # The exit box: Q has saved; its key still ends the game.
+        self.start_play()
+        self.page.move("U")
+        self.page.press("q")
+        self.page.wait_for_text(5, "Your game has been saved..")
+        stored, kept = self.hide_and_show()
+        self.assertIsNotNone(stored)
+        self.assertEqual(kept, stored)
+        self.page.press("x", wait=False)
+        self.page.wait_until(lambda: self.page.script(
+            "return !TesselorPage.running && !document.getElementById('again').hidden"),
+            what="Play again")
+        # The data-file screen: the game has ended there; a key starts a new one.
+        self.page.forget_storage()
+        self.start_at_title()
+        with tempfile.NamedTemporaryFile("w", suffix=".DAT", delete=False) as f:
+            f.write("no quilts here\r\n")
+        self.addCleanup(os.unlink, f.name)
+        self.page.script("document.getElementById('datafile').hidden = false")
+        self.driver.find_element("id", "datafile").send_keys(f.name)
+        self.page.wait_until(lambda: self.page.script(
+            "return TesselorPage.running && TesselorPage.choice.folder !== 'shipped'"))
+        self.page.wait_for_text(24, TITLE_PROMPT)
+        self.page.wait_idle()
+        self.page.press("x", wait=False)
+        self.page.wait_until(lambda: self.page.script(
+            "return !document.getElementById('again').hidden"), what="Play again")
+        self.assertEqual(self.hide_and_show(), (None, None))
+        self.assertEqual(self.page.read(80).text(10)[4:28], "TESLR.DAT FILE NOT FOUND")
+        self.page.press("x", wait=False)
+        self.page.wait_for_text(24, TITLE_PROMPT)
 
 
 @only_in("chromium", why="tabs of one window, switched by the driver")

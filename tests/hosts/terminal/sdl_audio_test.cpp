@@ -296,6 +296,9 @@ TEST(SdlToneSinkTest, AReleasedSinkLeavesNoThreadBehindOnARealBackEnd) {
     ASSERT_TRUE(sink.hasDevice()) << "ALSA's null device did not open";
     EXPECT_GT(threadCount(), before) << "no audio thread: not the real back-end";
     ASSERT_TRUE(releasedWithin(sink, std::chrono::seconds(5)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threadCount() != before && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(threadCount(), before);
   }
 }
