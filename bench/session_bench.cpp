@@ -466,7 +466,9 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
        runs.traced.breakdown + " in " + std::to_string(runs.traced.moves) + " moves",
        runs.referenceTraced ? std::optional<double>(runs.referenceTraced->perMove) : std::nullopt});
   figures.push_back({"key to the last byte, beyond the pause", median(moves.lateness), "ms", 0.3,
-                     spread(moves.lateness, 3),
+                     spread(moves.lateness, 3) + "; the floor program's " +
+                         fixed(median(runs.floorRounds.lateness), 3) + " ms (" +
+                         spread(runs.floorRounds.lateness, 3) + ")",
                      roundsRef([](const Rounds& r) { return r.lateness; })});
   figures.push_back({"peak resident memory at play, no tone yet", wide.peakMiB, "MiB", 4,
                      "VmHWM, " + wide.audio, ref([](const Play& p) { return p.peakMiB; })});

@@ -79,7 +79,7 @@ Attribute TextScreen::currentAttribute() const {
 void TextScreen::printText(std::string_view text, bool lineEnd) {
   const int columnsLeft = width_ - column_ + 1;
   if (column_ != 1 && static_cast<int>(text.size()) > columnsLeft) this->lineEnd();
-  for (char code : text) putChar(code);
+  putText(text);
   if (lineEnd) this->lineEnd();
 }
 
@@ -88,7 +88,7 @@ void TextScreen::printNumber(float value, bool lineEnd) {
 }
 
 void TextScreen::printFormatted(std::string_view format, float value) {
-  for (char code : formattedNumberForm(format, value)) putChar(code);
+  putText(formattedNumberForm(format, value));
 }
 
 const Cell& TextScreen::cell(int row, int column) const {
@@ -131,14 +131,34 @@ void TextScreen::scrollWindow() {
 
 // The wrap waits for the next character, so a line that ends exactly in the last
 // column does not scroll until something more is written.
-void TextScreen::putChar(char code) {
-  if (column_ > width_) lineEnd();
-  Cell& cell = at(row_, column_);
-  const Cell written{static_cast<std::uint8_t>(code), currentAttribute()};
-  ++column_;
-  // Writing what a cell already shows is no change to draw.
-  if (cell == written) return;
-  cell = written;
+void TextScreen::putText(std::string_view text) {
+  while (!text.empty()) {
+    if (column_ > width_) lineEnd();
+    const auto room = static_cast<std::size_t>(width_ - column_ + 1);
+    const std::string_view run = text.substr(0, room);
+    putRun(run);
+    text.remove_prefix(run.size());
+  }
+}
+
+// Characters that fit on the cursor's row, in the current colours: a move
+// redraws a few cells and blanks rows that are mostly blank already, so the
+// cells are compared in one pass and the row counts as changed once.
+void TextScreen::putRun(std::string_view run) {
+  Cell* cell = &at(row_, column_);
+  const Attribute attribute = currentAttribute();
+  bool changed = false;
+  for (char code : run) {
+    const Cell written{static_cast<std::uint8_t>(code), attribute};
+    // Writing what a cell already shows is no change to draw.
+    if (!(*cell == written)) {
+      *cell = written;
+      changed = true;
+    }
+    ++cell;
+  }
+  column_ += static_cast<int>(run.size());
+  if (!changed) return;
   rowChanged(row_);
   ++version_;
 }

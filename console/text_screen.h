@@ -79,7 +79,8 @@ class TextScreen {
  private:
   void lineEnd();
   void scrollWindow();
-  void putChar(char code);
+  void putText(std::string_view text);
+  void putRun(std::string_view run);
   void fillRow(int row, Attribute attribute);
   // Every change ends by raising version_ once, so its rows get the version
   // it will end with.

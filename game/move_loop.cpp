@@ -49,7 +49,7 @@ void giveHint(Console& console, const GameState& state, PlayAids& aids) {
 bool movePatch(Console& console, GameState& state, Direction direction, PlayAids* aids) {
   const PatchPosition before = state.openPatch;
   const bool match = moveOpenPatch(console, state, direction);
-  if (aids != nullptr && state.openPatch != before) aids->countMove(console.clock());
+  if (aids != nullptr && state.openPatch != before) aids->countMove(console.clock);
   return match;
 }
 

@@ -57,8 +57,8 @@ void PlayAids::resumeQuilt(Console& console, int quiltNumber) {
   }
 }
 
-void PlayAids::countMove(float now) {
-  if (!sittingStart_) sittingStart_ = now;
+void PlayAids::countMove(const std::function<float()>& clock) {
+  if (!sittingStart_) sittingStart_ = clock();
   if (tally_.moves < kMostCounted) ++tally_.moves;
 }
 

@@ -31,8 +31,9 @@ class PlayAids {
   void startQuilt();
   // A quilt resumed from the save goes on with what the records kept of it.
   void resumeQuilt(Console& console, int quiltNumber);
-  // The clock runs from the first move of each sitting.
-  void countMove(float now);
+  // The clock runs from the first move of each sitting; it is read only then,
+  // since the time of day is dear to a move's CPU.
+  void countMove(const std::function<float()>& clock);
   void countHint() { ++tally_.hints; }
   // Records the finish of quilt `quiltNumber` (a match), and starts afresh.
   void recordFinish(Console& console, int quiltNumber);

@@ -30,7 +30,7 @@ constexpr int kCaptionForeground = kLightGrey + kBlink;
 
 void writeBlock(TextScreen& screen, int colour) {
   screen.setColours(colour);
-  screen.printText(std::string(1, kBlock), false);
+  screen.printText(std::string_view(&kBlock, 1), false);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "game/screen_shapes.h"
 
 #include <string>
+#include <string_view>
 
 #include "console/colours.h"
 
@@ -23,9 +24,16 @@ void drawFilledBox(TextScreen& screen, const Box& box, int background) {
 
 }  // namespace
 
+// A move blanks three rows, so the blanks are not made afresh each time.
 void writeBlanks(TextScreen& screen, int row, int column, int count) {
+  static const std::string kRowOfBlanks(kWideWidth, ' ');
   screen.locate(row, column);
-  screen.printText(std::string(static_cast<std::size_t>(count), ' '), false);
+  const auto length = static_cast<std::size_t>(count);
+  if (length <= kRowOfBlanks.size()) {
+    screen.printText(std::string_view(kRowOfBlanks).substr(0, length), false);
+  } else {
+    screen.printText(std::string(length, ' '), false);
+  }
 }
 
 void drawHollowFrame(TextScreen& screen, int top, int left, int side) {

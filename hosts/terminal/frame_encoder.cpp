@@ -20,8 +20,11 @@ void FrameEncoder::restart(int rows, int columns) {
 }
 
 void FrameEncoder::wantBlankScreen() {
-  wanted_.assign(static_cast<std::size_t>(rows_ * columns_), shownBlank(kTerminalDefault));
-  touched_.assign(static_cast<std::size_t>(rows_), true);
+  const auto cells = static_cast<std::size_t>(rows_ * columns_);
+  wanted_.assign(cells, shownBlank(kTerminalDefault));
+  touched_.assign(cells, true);
+  pending_.resize(cells);
+  for (std::size_t i = 0; i < cells; ++i) pending_[i] = i;
 }
 
 // A colour costs far more than a cursor motion, so the changed cells are drawn
@@ -46,20 +49,16 @@ void FrameEncoder::encode(std::string& out) {
   }
 }
 
-// The cells of the touched rows that differ from the mirror. Where writing the
-// last column wraps at once, the bottom-right cell would scroll the whole
-// screen: it is left as it is.
+// The touched cells that differ from the mirror, in reading order. Where
+// writing the last column wraps at once, the bottom-right cell would scroll the
+// whole screen: it is left as it is.
 void FrameEncoder::collectChanges() {
   const std::size_t last = wanted_.size() - 1;
-  pending_.clear();
-  for (int row = 0; row < rows_; ++row) {
-    if (!touched_[static_cast<std::size_t>(row)]) continue;
-    touched_[static_cast<std::size_t>(row)] = false;
-    const std::size_t first = static_cast<std::size_t>(row * columns_);
-    for (std::size_t i = first; i < first + static_cast<std::size_t>(columns_); ++i) {
-      if (wanted_[i] != shown_[i] && !(i == last && s_.wrapsAtOnce())) pending_.push_back(i);
-    }
-  }
+  std::sort(pending_.begin(), pending_.end());
+  std::erase_if(pending_, [&](std::size_t i) {
+    touched_[i] = false;
+    return wanted_[i] == shown_[i] || (i == last && s_.wrapsAtOnce());
+  });
 }
 
 // Blanks show only their background, so text in plain colours on the same

@@ -27,10 +27,10 @@ class FrameEncoder {
   void restart(int rows, int columns);
   // What a cell of the next frame should show (rows and columns from 0).
   void want(int row, int column, const ShownCell& cell) {
-    ShownCell& wanted = wanted_[static_cast<std::size_t>(row * columns_ + column)];
-    if (wanted == cell) return;
-    wanted = cell;
-    touched_[static_cast<std::size_t>(row)] = true;
+    const auto i = static_cast<std::size_t>(row * columns_ + column);
+    if (wanted_[i] == cell) return;
+    wanted_[i] = cell;
+    touch(i);
   }
   // Every cell of the next frame blank in the terminal's own colours.
   void wantBlankScreen();
@@ -53,6 +53,13 @@ class FrameEncoder {
     bool lineDrawingKnown = true;
   };
 
+  // A frame changes a handful of cells, so only those are compared with the
+  // mirror: each is listed once, the first time it is wanted otherwise.
+  void touch(std::size_t i) {
+    if (touched_[i]) return;
+    touched_[i] = true;
+    pending_.push_back(i);
+  }
   void collectChanges();
   const ShownCell& sweepLook(const ShownCell& leader) const;
   void clear(std::string& out);
@@ -74,8 +81,8 @@ class FrameEncoder {
   bool fresh_ = true;              // the terminal is to be cleared before anything else
   std::vector<ShownCell> shown_;   // the mirror
   std::vector<ShownCell> wanted_;  // the next frame
-  std::vector<bool> touched_;      // rows of wanted_ changed since the last frame
-  std::vector<std::size_t> pending_;
+  std::vector<bool> touched_;         // cells of wanted_ changed since the last frame
+  std::vector<std::size_t> pending_;  // those cells, then the ones still to draw
   Pen pen_;
   bool cursorKnown_ = false;
   CursorPlace cursor_;

@@ -50,12 +50,15 @@ void KeyReader::readAvailable() {
     }
     bytes_.append(chunk, static_cast<std::size_t>(n));
     taken += static_cast<std::size_t>(n);
-    lastByteAt_ = std::chrono::steady_clock::now();
     decodeBuffer(false);
+    if (!bytes_.empty()) lastByteAt_ = std::chrono::steady_clock::now();
     if (static_cast<std::size_t>(n) < sizeof chunk) break;  // a short read took all there was
   }
-  const bool timeIsUp = std::chrono::steady_clock::now() - lastByteAt_ >= kPendingTimeout;
-  if (!bytes_.empty() && (ended_ || timeIsUp)) decodeBuffer(true);
+  // Only an unfinished sequence waits on the clock.
+  if (bytes_.empty()) return;
+  if (ended_ || std::chrono::steady_clock::now() - lastByteAt_ >= kPendingTimeout) {
+    decodeBuffer(true);
+  }
 }
 
 void KeyReader::decodeBuffer(bool timedOut) {

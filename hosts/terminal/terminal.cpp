@@ -210,18 +210,25 @@ void HostTerminal::present() {
 // all that is left once it ends; a suspend or resize meanwhile draws it afresh,
 // and so does the next frame when the terminal has not taken this one.
 void HostTerminal::presentFrame() {
-  std::string frame = std::exchange(pendingOutput_, {});
+  startFrame();
   // Both are taken, whichever is set: a pending resize is this frame's to draw.
   const bool restart = std::exchange(restartNeeded_, false);
   const bool resized = takeResize();
-  renderer_->render(restart || resized, frame);
+  renderer_->render(restart || resized, frame_);
   finishPause();
   if (restartNeeded_ || takeResize()) {
     restartNeeded_ = false;
-    frame = std::exchange(pendingOutput_, {});
-    renderer_->render(true, frame);
+    startFrame();
+    renderer_->render(true, frame_);
   }
-  if (!frame.empty() && !output_->writeFrame(frame)) restartNeeded_ = true;
+  if (!frame_.empty() && !output_->writeFrame(frame_)) restartNeeded_ = true;
+}
+
+// The frame's bytes go into the same string every time, so that drawing a move
+// allocates nothing.
+void HostTerminal::startFrame() {
+  frame_.assign(pendingOutput_);
+  pendingOutput_.clear();
 }
 
 // A terminal without colours still gets to read what the model shows.

@@ -100,6 +100,7 @@ class HostTerminal : public Presenter, public KeySource {
   void enterPlainModes();
   void presentPlain();
   void presentFrame();
+  void startFrame();
   void drawLastScreen();
   void keepStderrOffScreen();
   void restoreStderr();
@@ -113,6 +114,7 @@ class HostTerminal : public Presenter, public KeySource {
   std::optional<TerminalRenderer> renderer_;
   std::string enterStrings_;    // what takes the terminal into full screen
   std::string pendingOutput_;   // to go out with the next frame
+  std::string frame_;           // the frame being drawn
   bool restartNeeded_ = false;  // the shell had the terminal meanwhile
   std::optional<timespec> pauseEnd_;
   termios savedModes_{};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "hosts/terminal/signals.h"
 
@@ -52,22 +53,28 @@ bool TerminalOutput::writeLast(std::string_view text) {
 }
 
 // A frame's deadline moves on with every byte the terminal takes, so a slow
-// line is waited for; the way out has one deadline for all. Standard output
-// that is no terminal blocks as files and pipes do, but an interrupting signal
-// (installed without SA_RESTART) still ends a frame's write.
+// line is waited for; the way out has one deadline for all. A frame's deadline
+// is only worked out once the terminal is full, since almost every frame goes
+// in one write. Standard output that is no terminal blocks as files and pipes
+// do, but an interrupting signal (installed without SA_RESTART) still ends a
+// frame's write.
 bool TerminalOutput::writeUntil(std::string_view text, Ending ending) {
   const bool onSignal = ending == Ending::kOnSignalOrStall;
-  Clock::time_point until = Clock::now() + (onSignal ? kStallLimit : kLastWriteLimit);
+  std::optional<Clock::time_point> until;
+  if (!onSignal) until = Clock::now() + kLastWriteLimit;
   while (!text.empty()) {
     if (onSignal && interruptSignal() != 0) return false;
     const ssize_t n = write(fd_, text.data(), text.size());
     if (n > 0) {
       text.remove_prefix(static_cast<std::size_t>(n));
-      if (onSignal) until = Clock::now() + kStallLimit;
+      if (onSignal) until.reset();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForRoom(until)) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!until) until = Clock::now() + kStallLimit;
+      if (waitForRoom(*until)) continue;
+    }
     return false;
   }
   return true;

@@ -33,7 +33,7 @@ struct AidsConsole {
 };
 
 void play(AidsConsole& ac, PlayAids& aids, int moves, float seconds) {
-  for (int i = 0; i < moves; ++i) aids.countMove(ac.now);
+  for (int i = 0; i < moves; ++i) aids.countMove(ac.console.clock);
   ac.now += seconds;
 }
 

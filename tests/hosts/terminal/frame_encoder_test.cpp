@@ -252,6 +252,29 @@ INSTANTIATE_TEST_SUITE_P(
                            "\x1b[4;8H \n\r "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A frame is drawn by the cells it touched: one changed and changed back
+// before the frame goes out sends nothing, one changed twice is drawn once, as
+// it ends, and neither is left over for the frame after.
+TEST(FrameEncoder, ACellWantedSeveralTimesInAFrameIsDrawnOnceAsItEnds) {
+  const ControlStrings strings = stringsFor("xterm-256color");
+  FrameEncoder encoder(strings, true);
+  encoder.restart(kRows, kColumns);
+  std::string bytes;
+  encodeFrame(encoder, blankFrame(16), bytes);
+  bytes.clear();
+  encoder.want(1, 2, shownBlank(124));
+  encoder.want(1, 2, shownBlank(16));
+  encoder.encode(bytes);
+  EXPECT_EQ(bytes, "");
+  encoder.want(1, 2, shownBlank(19));
+  encoder.want(1, 2, shownBlank(124));
+  encoder.encode(bytes);
+  EXPECT_EQ(bytes, "\x1b[48;5;124m\x1b[2;3H ");
+  bytes.clear();
+  encoder.encode(bytes);
+  EXPECT_EQ(bytes, "");
+}
+
 TEST(FrameEncoder, TheBottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   const ControlStrings strings = stringsFor("ansi");
   ASSERT_TRUE(strings.wrapsAtOnce());
