@@ -2,6 +2,7 @@
 switched, taken over with "Play here" and closed, and no quilt or point lost;
 with the browser's locks, and with its messages between tabs where it has no
 locks (as over plain HTTP from another host)."""
+import time
 import unittest
 
 from test_web_saves import board_of, to_play
@@ -31,6 +32,8 @@ NOTICE_SHOWN_JS = "return !document.getElementById('elsewhere').hidden && !Tesse
 # A hand-over passes through a tab in the background, whose timers the browser
 # may slow down: it is waited for generously.
 HAND_OVER_WAIT = 90
+# Two tabs without locks that both start settle which plays on within moments.
+SETTLED = 5
 
 
 class TabsTest(BrowserTest):
@@ -131,13 +134,22 @@ class TabsTest(BrowserTest):
         self.to(player)
 
     def wait_for_a_player(self, pages):
-        """The one of these tabs whose game starts."""
-        def running():
+        """The one of these tabs whose game starts and goes on. Without locks two
+        waiting tabs may both start, and one of them then gives way: the tab is
+        taken only once it alone has played for a while."""
+        seen = {"page": None, "since": 0.0}
+
+        def plays_on():
+            playing = []
             for page in pages:
                 self.to(page)
                 if page.script("return TesselorPage.running"):
-                    return page
-        return pages[0].wait_until(running, HAND_OVER_WAIT, what="a waiting tab to play")
+                    playing.append(page)
+            if len(playing) != 1 or playing[0] is not seen["page"]:
+                seen.update(page=playing[0] if len(playing) == 1 else None, since=time.monotonic())
+                return None
+            return seen["page"] if time.monotonic() - seen["since"] >= SETTLED else None
+        return pages[0].wait_until(plays_on, HAND_OVER_WAIT, what="a waiting tab to play")
 
 
 class TabsWithoutLocksTest(TabsTest):
