@@ -7,6 +7,8 @@
 #include <array>
 #include <set>
 
+#include "console/colours.h"
+
 namespace tesselor::host {
 namespace {
 
@@ -15,22 +17,10 @@ struct Rgb {
 };
 
 // The PC text palette as the hardware shows it.
-constexpr std::array<Rgb, 16> kPcRgb = {{{0, 0, 0},
-                                         {0, 0, 170},
-                                         {0, 170, 0},
-                                         {0, 170, 170},
-                                         {170, 0, 0},
-                                         {170, 0, 170},
-                                         {170, 85, 0},
-                                         {170, 170, 170},
-                                         {85, 85, 85},
-                                         {85, 85, 255},
-                                         {85, 255, 85},
-                                         {85, 255, 255},
-                                         {255, 85, 85},
-                                         {255, 85, 255},
-                                         {255, 255, 85},
-                                         {255, 255, 255}}};
+Rgb pcRgb(int colour) {
+  const auto& [r, g, b] = kColourRgb[static_cast<std::size_t>(colour)];
+  return {r, g, b};
+}
 
 // xterm's fixed colours 16-255: the 6x6x6 cube and the grey ramp.
 Rgb xtermRgb(int index) {
@@ -54,9 +44,9 @@ TEST(Palette, Each256EntryIsTheNearestFixedColourAndAllDiffer) {
     const HostColour c = hostColour(pc, ColourDepth::k256);
     EXPECT_FALSE(c.bold);
     seen.insert(c.index);
-    const int chosen = distance(xtermRgb(c.index), kPcRgb[pc]);
+    const int chosen = distance(xtermRgb(c.index), pcRgb(pc));
     for (int other = 16; other < 256; ++other) {
-      EXPECT_LE(chosen, distance(xtermRgb(other), kPcRgb[pc])) << "closer: " << other;
+      EXPECT_LE(chosen, distance(xtermRgb(other), pcRgb(pc))) << "closer: " << other;
     }
   }
   EXPECT_EQ(seen.size(), 16u);
