@@ -23,33 +23,37 @@ int distance(int from, int to) {
 
 using Locked = std::array<bool, kCells>;
 
-// Positions of the hole (index 0) and of the tracked tiles.
-struct SearchState {
-  std::array<int, 4> cells{};
-  int count = 1;
-};
-
-// Numbers the free cells 0..n-1 so that a search state packs densely into n^count
-// slots: at most 32^3 for the first row's end, a few hundred for the last corner.
-class StateIndex {
+// The cells a search may use, numbered 0..n-1, each with its neighbours in
+// kDirections' order (-1 off the board or locked). A search state, the numbers
+// of the hole and of the tracked tiles, packs densely into n^count slots: at
+// most 36^3 for the first row's end, a few hundred for the last corner.
+class FreeCells {
  public:
-  explicit StateIndex(const Locked& locked) {
-    for (int cell = 0; cell < kCells; ++cell) compact_[cell] = locked[cell] ? -1 : free_++;
+  explicit FreeCells(const Locked& locked) {
+    for (int cell = 0; cell < kCells; ++cell) number_[cell] = locked[cell] ? -1 : count_++;
+    for (int cell = 0; cell < kCells; ++cell) {
+      if (locked[cell]) continue;
+      for (std::size_t d = 0; d < kDirections.size(); ++d) {
+        const int next = neighbourCell(cell, kDirections[d]);
+        neighbours_[number_[cell]][d] = next < 0 ? -1 : number_[next];
+      }
+    }
   }
-  std::size_t size(int count) const {
-    std::size_t size = 1;
-    for (int i = 0; i < count; ++i) size *= free_;
-    return size;
-  }
-  std::size_t key(const SearchState& state) const {
-    std::size_t key = 0;
-    for (int i = 0; i < state.count; ++i) key = key * free_ + compact_[state.cells[i]];
-    return key;
-  }
+  int count() const { return count_; }
+  int number(int cell) const { return number_[cell]; }
+  int neighbour(int number, std::size_t direction) const { return neighbours_[number][direction]; }
 
  private:
-  std::array<int, kCells> compact_{};
-  std::size_t free_ = 0;
+  std::array<int, kCells> number_{};
+  std::array<std::array<int, 4>, kCells> neighbours_{};
+  int count_ = 0;
+};
+
+// The hole (index 0) and the tracked tiles, by their free cells' numbers, with
+// the slot they pack into.
+struct SearchState {
+  std::array<int, 4> at{};
+  std::uint32_t key = 0;
 };
 
 class Puzzle {
@@ -92,44 +96,64 @@ class Puzzle {
   std::vector<Direction> moves_;
 };
 
+// Breadth-first, so the first goal state reached has a shortest path. A state
+// is checked for the goal as it is reached rather than as it leaves the queue:
+// the same state, by the same path, found without the rest of its layer.
 std::optional<std::vector<Direction>> Puzzle::search(std::span<const int> cells) const {
+  const FreeCells free(locked_);
+  const int count = static_cast<int>(cells.size()) + 1;
+  std::array<int, 4> goal{};
+  std::array<std::int64_t, 4> weight{};  // of each place in the packed slot
   SearchState start;
-  start.cells[0] = hole_;
-  start.count = static_cast<int>(cells.size()) + 1;
-  for (std::size_t i = 0; i < cells.size(); ++i) start.cells[i + 1] = cellOfTile(goal_[cells[i]]);
-
+  start.at[0] = free.number(hole_);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    start.at[i + 1] = free.number(cellOfTile(goal_[cells[i]]));
+    goal[i + 1] = free.number(cells[i]);
+  }
+  std::size_t slots = 1;
+  for (int i = count - 1; i >= 0; --i) {
+    weight[i] = static_cast<std::int64_t>(slots);
+    start.key += static_cast<std::uint32_t>(start.at[i] * weight[i]);
+    slots *= free.count();
+  }
   auto isGoal = [&](const SearchState& state) {
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      if (state.cells[i + 1] != cells[i]) return false;
+    for (int i = 1; i < count; ++i)
+      if (state.at[i] != goal[i]) return false;
     return true;
   };
+  if (isGoal(start)) return std::vector<Direction>{};
 
-  constexpr std::size_t kUnseen = SIZE_MAX;
-  StateIndex index(locked_);
-  std::vector<std::size_t> parent(index.size(start.count), kUnseen);
-  std::vector<Direction> arrival(parent.size());
-  const std::size_t startKey = index.key(start);
-  parent[startKey] = startKey;
+  // Whether a state has been reached is asked once for each move tried: a bit
+  // each keeps that in the nearest cache.
+  std::vector<bool> seen(slots);
+  std::vector<std::uint32_t> parent(slots);
+  std::vector<Direction> arrival(slots);
+  seen[start.key] = true;
+  auto pathTo = [&](std::uint32_t key) {
+    std::vector<Direction> path;
+    for (std::uint32_t at = key; at != start.key; at = parent[at]) path.push_back(arrival[at]);
+    return std::vector<Direction>(path.rbegin(), path.rend());
+  };
   std::vector<SearchState> frontier{start};
   for (std::size_t next = 0; next < frontier.size(); ++next) {
     const SearchState state = frontier[next];
-    const std::size_t key = index.key(state);
-    if (isGoal(state)) {
-      std::vector<Direction> path;
-      for (std::size_t at = key; at != startKey; at = parent[at]) path.push_back(arrival[at]);
-      return std::vector<Direction>(path.rbegin(), path.rend());
-    }
-    for (Direction direction : kDirections) {
-      int cell = neighbourCell(state.cells[0], direction);
-      if (cell < 0 || locked_[cell]) continue;
+    for (std::size_t d = 0; d < kDirections.size(); ++d) {
+      const int to = free.neighbour(state.at[0], d);
+      if (to < 0) continue;
       SearchState after = state;
-      after.cells[0] = cell;
-      for (int i = 1; i < state.count; ++i)
-        if (state.cells[i] == cell) after.cells[i] = state.cells[0];
-      const std::size_t afterKey = index.key(after);
-      if (parent[afterKey] != kUnseen) continue;
-      parent[afterKey] = key;
-      arrival[afterKey] = direction;
+      after.at[0] = to;
+      std::int64_t key = state.key + (to - state.at[0]) * weight[0];
+      for (int i = 1; i < count; ++i) {
+        if (state.at[i] != to) continue;
+        after.at[i] = state.at[0];
+        key += (state.at[0] - to) * weight[i];
+      }
+      after.key = static_cast<std::uint32_t>(key);
+      if (seen[after.key]) continue;
+      seen[after.key] = true;
+      parent[after.key] = state.key;
+      arrival[after.key] = kDirections[d];
+      if (isGoal(after)) return pathTo(after.key);
       frontier.push_back(after);
     }
   }

@@ -3,8 +3,12 @@
 #include "tools/quilts/series_measures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "console/timing.h"
 #include "solver/solver.h"
@@ -31,6 +35,23 @@ std::vector<PatchPosition> patchPositions() {
 
 int patchSteps(PatchPosition from, PatchPosition to) {
   return (std::abs(from.row - to.row) + std::abs(from.column - to.column)) / 2;
+}
+
+// Runs work(0) to work(count - 1), as many at once as there are cores (one at a
+// time where no thread can start).
+void forEachOnAllCores(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i; (i = next++) < count;) work(i);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  try {
+    while (helpers.size() + 1 < std::min(cores, count)) helpers.emplace_back(worker);
+  } catch (const std::system_error&) {
+  }
+  worker();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 std::map<Patch, std::vector<PatchPosition>> placesByKind(const ColourGrid& grid) {
@@ -104,21 +125,26 @@ Spread spreadOf(std::vector<int> values) {
 }
 
 std::vector<QuiltMeasures> measureSeries(const std::vector<ColourGrid>& quilts) {
-  std::vector<std::vector<int>> lowerBounds(quilts.size()), solverMoves(quilts.size());
-  for (float clock : measuredStartClocks()) {
-    const std::vector<DealtBoard> deals = playThroughDeals(quilts, clock);
-    for (std::size_t i = 0; i < quilts.size(); ++i) {
-      const DealtBoard& dealt = deals[i];
-      lowerBounds[i].push_back(lowerBoundMoves(quilts[i], dealt));
-      auto moves =
-          solveBoard(quilts[i], dealt.board, dealt.open.row, dealt.open.column, dealt.spare);
-      solverMoves[i].push_back(moves ? static_cast<int>(moves->size()) : -1);
+  const std::vector<float> clocks = measuredStartClocks();
+  // By play-through, then quilt: each play-through is dealt and solved on its own.
+  std::vector<std::vector<int>> lowerBounds(clocks.size()), solverMoves(clocks.size());
+  forEachOnAllCores(clocks.size(), [&](std::size_t start) {
+    for (const DealtBoard& dealt : playThroughDeals(quilts, clocks[start])) {
+      const ColourGrid& quilt = quilts[lowerBounds[start].size()];
+      lowerBounds[start].push_back(lowerBoundMoves(quilt, dealt));
+      auto moves = solveBoard(quilt, dealt.board, dealt.open.row, dealt.open.column, dealt.spare);
+      solverMoves[start].push_back(moves ? static_cast<int>(moves->size()) : -1);
     }
-  }
+  });
+  auto ofQuilt = [](const std::vector<std::vector<int>>& byStart, std::size_t i) {
+    std::vector<int> values;
+    for (const std::vector<int>& start : byStart) values.push_back(start[i]);
+    return spreadOf(values);
+  };
   std::vector<QuiltMeasures> measures;
   for (std::size_t i = 0; i < quilts.size(); ++i)
     measures.push_back({countPatchKinds(quilts[i]), fewestSparePlaces(quilts[i]),
-                        spreadOf(lowerBounds[i]), spreadOf(solverMoves[i])});
+                        ofQuilt(lowerBounds, i), ofQuilt(solverMoves, i)});
   return measures;
 }
 
