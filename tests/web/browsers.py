@@ -26,6 +26,7 @@ elsewhere skips the test and says why.
 import atexit
 import os
 import subprocess
+import threading
 import unittest
 
 from selenium import webdriver
@@ -183,11 +184,19 @@ class WebKitDriver(DevToolsElsewhere, webdriver.WebKitGTK):
 
 
 class VirtualScreen:
-    """An Xvfb screen for the run's WebKit windows, on a display number Xvfb picks."""
+    """An Xvfb screen for the run's WebKit windows, on a display number Xvfb picks.
+    Browsers may start in several threads at once (the reload test's): the first
+    starts the screen, the others wait for it."""
     process = None
+    starting = threading.Lock()
 
     @classmethod
     def display(cls):
+        with cls.starting:
+            return cls.started_display()
+
+    @classmethod
+    def started_display(cls):
         if cls.process is None:
             read, write = os.pipe()
             cls.process = subprocess.Popen(

@@ -239,7 +239,7 @@ class PlayTest(WebGameTest):
         self.solve_first_quilt()
         screen = self.page.wait_for_text(3, "MATCH!")
         self.assertNotIn("NO MATCH", screen.text(3))
-        self.page.wait_until(lambda: self.page.read().text(1).rstrip().endswith(str(points)),
+        self.page.wait_until(lambda: self.page.row_text(1).rstrip().endswith(str(points)),
                              what="the points in the total")
 
 

@@ -314,6 +314,13 @@ class BrowserTest(unittest.TestCase):
         cls.server.close()
 
 
+# How long a wait may go on before the page counts as stuck. A wait ends as
+# soon as what it waits for holds, so this costs a passing test nothing; it is
+# long because a loaded machine (two cores in CI, browsers side by side) can be
+# slow by many seconds where an idle one takes a moment.
+PATIENCE = 120.0
+
+
 class Page:
     """The game's page in one browser, with the scripts a test injects."""
 
@@ -372,7 +379,7 @@ class Page:
     def script(self, source, *args):
         return self.driver.execute_script(source, *args)
 
-    def wait_until(self, predicate, timeout=20.0, what="the page"):
+    def wait_until(self, predicate, timeout=PATIENCE, what="the page"):
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -407,16 +414,24 @@ class Page:
     def read(self, columns=40):
         return Screen(self.script(READ_SCREEN_JS, columns), columns)
 
-    def wait_for_text(self, row, text, columns=40, timeout=20.0):
-        return self.wait_until(lambda: text in self.read(columns).text(row) and self.read(columns),
-                               timeout, what="%r on row %d" % (text, row))
+    def row_text(self, row, columns=40):
+        """One row of the page's text, as Screen.text gives it, without reading the pixels."""
+        return self.script(ROW_TEXT_JS, row, columns).replace("\xdb", "#")
+
+    def wait_for_text(self, row, text, columns=40, timeout=PATIENCE):
+        """The screen, read once the text is on the row. The waiting asks for the
+        row's text alone: reading every cell's pixels many times a second would
+        keep the browser busy."""
+        self.wait_until(lambda: text in self.row_text(row, columns), timeout,
+                        what="%r on row %d" % (text, row))
+        return self.read(columns)
 
     def idle(self):
         """True while the program waits for a key with nothing queued."""
         return self.script("return TesselorPage.keys.waiter !== null && "
                            "TesselorPage.keys.queue.length === 0")
 
-    def wait_idle(self, timeout=20.0):
+    def wait_idle(self, timeout=PATIENCE):
         self.wait_until(self.idle, timeout, what="the game to wait for a key")
 
     def press(self, *keys, wait=True):
@@ -437,6 +452,11 @@ class Page:
         """Arrow keys by letter: U, D, L, R."""
         self.press(*[ARROWS[letter] for letter in letters])
 
+
+# One row of the page's text ('' while the screen has another width), as READ_SCREEN_JS reads it.
+ROW_TEXT_JS = """
+return TesselorPage.screen.columns === arguments[1] ? TesselorPage.screen.rowText(arguments[0]) : '';
+"""
 
 # Asks a running game to save and end (as a hidden page does); true while it runs.
 END_GAME_JS = """
