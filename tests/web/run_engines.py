@@ -6,10 +6,11 @@ worker takes the next test from its engine's queue as soon as it is free; the
 queue holds the longest tests first, by their times in the last run
 (durations.json beside the logs), so that no long test starts last. A test
 whose class starts a browser of its own goes with its class, so that the class
-starts that browser once. The number of workers follows the machine's cores
-(TESSELOR_WEB_WORKERS sets it). Prints one line per engine, and the whole log
-of an engine whose tests failed; exits 1 if any failed. Engines can be named to
-run only them: run_engines.py firefox.
+starts that browser once. The number of workers follows the machine's cores,
+shared by the engines by their tests' times (TESSELOR_WEB_WORKERS sets it for
+each). Prints one line per engine, and the whole log of an engine whose tests
+failed; exits 1 if any failed. Engines can be named to run only them:
+run_engines.py firefox.
 """
 import json
 import os
@@ -60,12 +61,23 @@ def test_units(tests):
     return units
 
 
-def worker_count(engines):
+def worker_counts(engines, durations):
+    """Workers for each engine: about two for every three cores in all (a browser
+    waits on the page's pauses most of the time), shared by the engines in the
+    measure of their tests' times in the last run, so that they end together;
+    one an engine at least. TESSELOR_WEB_WORKERS sets the number for each."""
     if os.environ.get("TESSELOR_WEB_WORKERS"):
-        return int(os.environ["TESSELOR_WEB_WORKERS"])
-    # A browser waits on the page's pauses most of the time: about two workers
-    # for every three cores, shared by the engines, and one an engine at least.
-    return max(1, (os.cpu_count() or 1) * 2 // (3 * len(engines)))
+        return {engine: int(os.environ["TESSELOR_WEB_WORKERS"]) for engine in engines}
+    total = max(len(engines), (os.cpu_count() or 1) * 2 // 3)
+    times = {engine: sum(durations.get(engine, {}).values()) for engine in engines}
+    if not all(times.values()):
+        times = dict.fromkeys(engines, 1.0)
+    shares = {engine: total * times[engine] / sum(times.values()) for engine in engines}
+    counts = {engine: max(1, int(share)) for engine, share in shares.items()}
+    for engine in sorted(engines, key=lambda e: shares[e] - int(shares[e]), reverse=True):
+        if sum(counts.values()) < total:
+            counts[engine] += 1
+    return counts
 
 
 def read_durations():
@@ -106,7 +118,8 @@ class Worker:
         self.process.stdin.write(" ".join(unit) + "\n")
 
     def finish(self):
-        self.process.stdin.close()
+        if not self.process.stdin.closed:
+            self.process.stdin.close()
         status = self.process.wait()
         self.log.close()
         with open(self.log_name) as f:
@@ -150,11 +163,12 @@ def main(engines):
     os.makedirs(LOG_DIR, exist_ok=True)
     units = test_units(loaded_tests())
     durations = read_durations()
-    count = max(1, min(worker_count(engines), len(units)))
+    counts = {engine: max(1, min(n, len(units)))
+              for engine, n in worker_counts(engines, durations).items()}
     began = time.monotonic()
     queues = {engine: longest_first(units, engine, durations) for engine in engines}
     results = {engine: {"run": 0, "skipped": 0, "failed": 0} for engine in engines}
-    workers = {engine: [Worker(engine, k) for k in range(count)] for engine in engines}
+    workers = {engine: [Worker(engine, k) for k in range(counts[engine])] for engine in engines}
     selector = selectors.DefaultSelector()
     busy = 0
     for engine in engines:
@@ -180,6 +194,8 @@ def main(engines):
             if queues[worker.engine]:
                 worker.give(queues[worker.engine].pop(0))
                 busy += 1
+            else:
+                worker.process.stdin.close()  # it ends, and its browser with it
     failed, passed, skipped = [], 0, 0
     for engine in engines:
         finished = [worker.finish() for worker in workers[engine]]
@@ -197,8 +213,9 @@ def main(engines):
                                                   "FAILED" if bad else "ok"))
     with open(DURATIONS, "w") as f:
         json.dump(durations, f, indent=1, sort_keys=True)
-    print("web tests: %d passed, %d skipped in %d engines (%d workers each), %.0f s%s" % (
-        passed, skipped, len(engines), count, time.monotonic() - began,
+    print("web tests: %d passed, %d skipped in %d engines (%s workers), %.0f s%s" % (
+        passed, skipped, len(engines), "+".join(str(counts[e]) for e in engines),
+        time.monotonic() - began,
         "; failed in " + ", ".join(failed) if failed else ""))
     return 1 if failed else 0
 
