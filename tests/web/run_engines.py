@@ -173,10 +173,12 @@ def main(engines):
     busy = 0
     for engine in engines:
         for worker in workers[engine]:
-            selector.register(worker.process.stdout, selectors.EVENT_READ, worker)
             if queues[engine]:
+                selector.register(worker.process.stdout, selectors.EVENT_READ, worker)
                 worker.give(queues[engine].pop(0))
                 busy += 1
+            else:
+                worker.process.stdin.close()
     while busy:
         for key, _ in selector.select():
             worker = key.data
@@ -194,8 +196,9 @@ def main(engines):
             if queues[worker.engine]:
                 worker.give(queues[worker.engine].pop(0))
                 busy += 1
-            else:
-                worker.process.stdin.close()  # it ends, and its browser with it
+            else:  # it ends, and its browser with it
+                selector.unregister(key.fileobj)
+                worker.process.stdin.close()
     failed, passed, skipped = [], 0, 0
     for engine in engines:
         finished = [worker.finish() for worker in workers[engine]]
