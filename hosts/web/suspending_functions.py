@@ -17,7 +17,13 @@ each call to what it can reach:
   and every constant of the code taken as a possible vtable), and to the
   functions whose address the code takes, of the call's type;
 - any other indirect call to every function whose address the code takes or
-  the data holds outside the vtables, of the call's type. (A vtable is told by
+  the data holds outside the vtables, of the call's type.
+
+A function's address is its index in the function table, and the code takes
+every constant for one; so the program read here is linked with padding
+(calls_padding.cpp) in the table's first entries, which puts the program's own
+functions at indices that no ordinary number of the game (a failure code, a
+width, a key) is. (A vtable is told by
   its head: the offset to the top of the object, 0 or less, and a pointer to
   the class's type_info, whose name is a mangled one.)
 
@@ -36,6 +42,8 @@ import subprocess
 import sys
 from collections import defaultdict
 
+# The functions of calls_padding.cpp, which only the program read here has.
+PADDING = "tesselor_calls_padding"
 VALUE_TYPE = {"v": "", "i": "i32", "j": "i64", "f": "f32", "d": "f64"}
 
 
@@ -299,7 +307,8 @@ def write_list(wat, list_path, waits):
         sys.exit("no such import: " + ", ".join(missing))
     reached = set(can_reach(program, waits))
     names = [unescape(name) for name in set(program.bodies) | program.imports]
-    others = (unescape(name) for name in sorted(program.bodies) if name not in reached)
+    others = (unescape(name) for name in sorted(program.bodies)
+              if name not in reached and PADDING not in name)
     entries = (list_entry(name, names) for name in others)
     with open(list_path, "w") as f:
         f.writelines(entry + "\n" for entry in entries if entry)
