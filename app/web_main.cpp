@@ -49,8 +49,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
   web::PageFolderStore folder;
   web::BrowserFileHost fileHost(folder);
   FileChannels files(fileHost);
-  Console console{screen,        keyboard, speaker, pauses, random, files, secondsSinceMidnight,
-                  kBrowserCredit};
+  Console console{
+      screen,        keyboard, speaker, pauses, random, files, web::browserSecondsSinceMidnight,
+      kBrowserCredit};
   GameFlow flow(console);
   // The page's aids: its Hints toggle, and its records panel kept up to date.
   flow.aids().askHintsOf([] { return tesselor_hints_on() != 0; });

@@ -2,9 +2,10 @@
 // formatted one (the status line's fields).
 #include "console/number_forms.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "console/exact_decimal.h"
 
 namespace tesselor {
 
@@ -23,19 +24,14 @@ struct RoundedDecimal {
   int exponent = 0;
 };
 
-// The exact decimal expansion of a float has at most 113 significant digits, so
-// printing 121 of them is exact and the digit after the kept ones is the true one.
-// That makes the half-up rounding exact too, with no double-rounding surprises.
+// With the float's exact digits the digit after the kept ones is the true one,
+// so the half-up rounding is exact, with no double-rounding surprises.
 RoundedDecimal roundToSignificantDigits(float magnitude) {
   if (magnitude == 0) return {"0", 0};
-  char text[160];
-  std::snprintf(text, sizeof text, "%.120e", static_cast<double>(magnitude));
-  std::string mantissa;
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') mantissa += *p;
-  }
-  int firstDigitExponent = std::atoi(p + 1);
+  const DecimalDigits exact = exactDigits(magnitude);
+  int firstDigitExponent = exact.exponent + static_cast<int>(exact.digits.size()) - 1;
+  std::string mantissa = exact.digits;
+  mantissa.resize(std::max<std::size_t>(mantissa.size(), kSignificantDigits + 1), '0');
 
   std::string kept = mantissa.substr(0, kSignificantDigits);
   if (mantissa[kSignificantDigits] >= '5') {
@@ -88,9 +84,10 @@ std::string magnitudeDigits(float magnitude) {
 std::string wholeNumberText(float value) {
   double rounded = std::round(static_cast<double>(value));
   if (rounded == 0) return "0";  // also catches -0 from small negatives
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", rounded);
-  return text;
+  // Exactly a float: below 2^23 whole numbers fit a float's significand, and from
+  // there on every float is whole already.
+  const DecimalDigits whole = exactDigits(std::fabs(static_cast<float>(rounded)));
+  return (rounded < 0 ? "-" : "") + whole.digits + std::string(whole.exponent, '0');
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
 // NumberReader: the decimal form, character by character, and the nearest float.
 #include "console/number_reader.h"
 
-#include <cerrno>
 #include <cfloat>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <system_error>
-#include <utility>
+
+#include "console/exact_decimal.h"
 
 namespace tesselor {
 namespace {
@@ -81,21 +77,6 @@ void NumberReader::addExponentDigit(char digit) {
   if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (digit - '0');
 }
 
-// A well-formed decimal text as the nearest float, and whether it lies beyond
-// the floats. Libraries without a floating-point from_chars (the web build's)
-// use strtof, whose ERANGE means the same only when the result is 0 or infinite.
-static std::pair<float, bool> parseDecimal(const std::string& text) {
-  float result = 0.0f;
-#if defined(__cpp_lib_to_chars)
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  return {result, error == std::errc::result_out_of_range};
-#else
-  errno = 0;
-  result = std::strtof(text.c_str(), nullptr);
-  return {result, errno == ERANGE && (result == 0.0f || std::isinf(result))};
-#endif
-}
-
 float NumberReader::value() const {
   if (digits_.empty()) return 0.0f;
   const float largest = negative_ ? -FLT_MAX : FLT_MAX;
@@ -103,15 +84,12 @@ float NumberReader::value() const {
   const long long place = pointPlace_ + (exponentNegative_ ? -exponent_ : exponent_);
   if (place > kPlaceAboveFloats) return largest;
   if (place < kPlaceBelowFloats) return 0.0f;
-  std::string text = negative_ ? "-0." : "0.";
-  text += digits_;
-  if (droppedNonZero_) text += '1';
-  text += 'e';
-  text += std::to_string(place);
-  const auto [result, outOfRange] = parseDecimal(text);
-  if (outOfRange) return place > 0 ? largest : 0.0f;
-  if (std::isinf(result)) return largest;
-  return result == 0.0f ? 0.0f : result;  // no negative zero
+  std::string digits = digits_;
+  if (droppedNonZero_) digits += '1';
+  const float magnitude =
+      nearestFloat(digits, static_cast<int>(place) - static_cast<int>(digits.size()));
+  if (magnitude == 0.0f) return 0.0f;  // no negative zero
+  return negative_ ? -magnitude : magnitude;
 }
 
 // A part that has taken all it needs: nothing was left over, and no exponent

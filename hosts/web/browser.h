@@ -19,6 +19,8 @@ void tesselor_wait_key();
 // Timers. Suspends for the time given, or until the page is leaving or asks for a
 // keep: 1 when it ended early for a keep, 0 otherwise.
 int tesselor_sleep(double milliseconds);
+// The local time of day, in hundredths of a second since midnight.
+int tesselor_time_of_day();
 // Whether the page is being closed (or the game taken over by another tab): the
 // game must save and end.
 int tesselor_leaving();

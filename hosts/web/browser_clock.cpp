@@ -27,6 +27,12 @@ void browserSleep(std::chrono::milliseconds duration) {
   sleepFor(static_cast<double>(duration.count()));
 }
 
+float browserSecondsSinceMidnight() {
+  const int hundredths = tesselor_time_of_day();
+  const int seconds = hundredths / 100;
+  return secondsFromTimeOfDay(seconds / 3600, seconds / 60 % 60, seconds % 60, hundredths % 100);
+}
+
 double BrowserClock::now() {
   return emscripten_get_now() / 1000.0;
 }

@@ -11,6 +11,10 @@ namespace tesselor::web {
 // Sleeps (suspended) for the duration; throws HostInterrupt when the page is leaving.
 void browserSleep(std::chrono::milliseconds duration);
 
+// The local time of day from the page's clock: the C library's local time would
+// bring the browser's time-zone rules into the program for the same figure.
+float browserSecondsSinceMidnight();
+
 class BrowserClock : public SpeakerClock {
  public:
   double now() override;

@@ -21,6 +21,11 @@ mergeInto(LibraryManager.library, {
       TesselorPage.life.sleep(milliseconds, wakeUp);
     });
   },
+  tesselor_time_of_day: function () {
+    const now = new Date();
+    const seconds = (now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds();
+    return seconds * 100 + Math.floor(now.getMilliseconds() / 10);
+  },
   tesselor_leaving: function () {
     return TesselorPage.life.leaving ? 1 : 0;
   },

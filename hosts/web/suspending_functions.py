@@ -17,13 +17,19 @@ each call to what it can reach:
   and every constant of the code taken as a possible vtable), and to the
   functions whose address the code takes, of the call's type;
 - any other indirect call to every function whose address the code takes or
-  the data holds outside the vtables, of the call's type. (A vtable is told by
+  the data holds outside the vtables, of the call's type.
+
+A function's address is its index in the function table, and the code takes
+every constant for one; so the program read here is linked with padding
+(calls_padding.cpp) in the table's first entries, which puts the program's own
+functions at indices that no ordinary number of the game (a failure code, a
+width, a key) is. (A vtable is told by
   its head: the offset to the top of the object, 0 or less, and a pointer to
   the class's type_info, whose name is a mangled one.)
 
 "list" writes the names (as the compiler spells them) of the other functions,
 those no wait can have on the stack: the list for ASYNCIFY_REMOVE. A name the
-list cannot hold (see removable) is left out, and Asyncify judges that function
+list cannot hold (see list_entry) is left out, and Asyncify judges that function
 itself, as it judges the functions Emscripten adds to the program it links.
 "link" runs the real link and fails it when Asyncify did not find a name of the
 list: then the list was read off a program other than the one linked.
@@ -36,6 +42,8 @@ import subprocess
 import sys
 from collections import defaultdict
 
+# The functions of calls_padding.cpp, which only the program read here has.
+PADDING = "tesselor_calls_padding"
 VALUE_TYPE = {"v": "", "i": "i32", "j": "i64", "f": "f32", "d": "f64"}
 
 
@@ -88,18 +96,26 @@ def unescape(name):
     return re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name[1:])
 
 
-def removable(name):
-    """Whether Asyncify's remove-list can name the function: its lists are cut
-    at commas outside brackets, which a name like "operator<" unbalances, and
-    read "*" as a wildcard, which could match more than the one function."""
+def list_entry(name, names):
+    """How Asyncify's remove-list names the function, or None where it cannot.
+    Its lists are cut at commas outside brackets, which a name like "operator<"
+    unbalances. Emscripten reads every "." of the list as a blank, so a "." (as
+    in ".llvm.merged", or ".1" for a destructor's second body) is given as "*",
+    Asyncify's wildcard; a wildcard ("*" of a pointer type too) is taken only
+    where it matches the one function among all the program's names."""
     depth = 0
     for c in name:
         depth += (c in "(<[{") - (c in ")>]}")
         if depth < 0:
-            return False
-    # A second function of the same name (a destructor's two bodies) is told
-    # apart by a suffix that the list cannot name either.
-    return depth == 0 and "*" not in name and not re.search(r"\.\d+$", name)
+            return None
+    if depth != 0:
+        return None
+    entry = name.replace(".", "*")
+    if "*" in entry:
+        pattern = re.compile(".*".join(re.escape(part) for part in entry.split("*")), re.S)
+        if [n for n in names if pattern.fullmatch(n)] != [name]:
+            return None
+    return entry
 
 
 def invoke_type(name):
@@ -290,9 +306,12 @@ def write_list(wat, list_path, waits):
     if missing:
         sys.exit("no such import: " + ", ".join(missing))
     reached = set(can_reach(program, waits))
-    others = (unescape(name) for name in sorted(program.bodies) if name not in reached)
+    names = [unescape(name) for name in set(program.bodies) | program.imports]
+    others = (unescape(name) for name in sorted(program.bodies)
+              if name not in reached and PADDING not in name)
+    entries = (list_entry(name, names) for name in others)
     with open(list_path, "w") as f:
-        f.writelines(name + "\n" for name in others if removable(name))
+        f.writelines(entry + "\n" for entry in entries if entry)
 
 
 def checked_link(command):

@@ -53,5 +53,19 @@ TEST(RecordsTable, ListsFinishedQuiltsAndTheSeries) {
             "Series: 2 quilts finished, 270 moves, 1:03:20\n");
 }
 
+// A time wider than its column (the records stop at 9999999) pushes the rest on,
+// whole; one finish is "1 quilt".
+TEST(RecordsTable, KeepsWideFieldsWhole) {
+  Records records;
+  records.addFinish(50, {9999999, 9999999, 12});
+  EXPECT_EQ(recordsTable(records),
+            "TESSELOR records\n"
+            "Quilt  Finished  Best moves  Best time  Last moves  Last time  Last hints\n"
+            "   50         1     9999999  2777:46:39     9999999  2777:46:39          12\n"
+            "Series: 1 quilt finished, 9999999 moves, 2777:46:39\n");
+  EXPECT_EQ(clockTime(0), "0:00");
+  EXPECT_EQ(clockTime(3600 * 1234 + 5), "1234:00:05");
+}
+
 }  // namespace
 }  // namespace tesselor

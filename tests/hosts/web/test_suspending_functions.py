@@ -112,14 +112,19 @@ class CallGraphTest(unittest.TestCase):
         self.assertLess({"pointerCall", "virtualCall"}, reached)
         self.assertNotIn("sharedBody", reached)
 
-    def test_names_the_remove_list_cannot_hold_are_left_to_asyncify(self):
-        cases = [("tesselor::Keyboard::nextKey()", True),
-                 ("std::__2::basic_string<char>::append(char const*)", False),  # a wildcard
-                 ("bool std::__2::operator<<char>(int)", False),  # unbalanced brackets
-                 ("tesselor::Presenter::~Presenter().1", False)]  # a second of one name
-        for name, removable in cases:
+    def test_the_remove_list_names_each_function_once_or_leaves_it_to_asyncify(self):
+        append = "std::__2::basic_string<char>::append(char const*)"
+        cases = [("tesselor::Keyboard::nextKey()", "tesselor::Keyboard::nextKey()"),
+                 ("f(int*)", "f(int*)"),  # a wildcard that matches the one function
+                 (append, None),  # a wildcard that matches two
+                 ("bool std::__2::operator<<char>(int)", None),  # unbalanced brackets
+                 ("tesselor::Presenter::~Presenter().1", "tesselor::Presenter::~Presenter()*1"),
+                 ("readKey(bool) (.llvm.merged)", "readKey(bool) (*llvm*merged)")]
+        names = [name for name, _ in cases] + [append[:-1] + ", unsigned long)",
+                                                "tesselor::Presenter::~Presenter()"]
+        for name, entry in cases:
             with self.subTest(name=name):
-                self.assertEqual(calls.removable(name), removable)
+                self.assertEqual(calls.list_entry(name, names), entry)
 
 
 if __name__ == "__main__":
