@@ -59,7 +59,7 @@ class PageTabs {
         this.whenHandedOver(folder, asked, waited ? kHandOverWaitMs : 0, granted);
       });
       this.locks.request(name, { ifAvailable: true }, (lock) => {
-        if (lock) return hold(lock, false);
+        if (lock) return wanted() ? hold(lock, false) : undefined; // asked again meanwhile
         busy();
         this.locks.request(name, (later) => (wanted() ? hold(later, true) : undefined));
       });
