@@ -108,9 +108,9 @@ STEP_NAMES = ["page", "scripts", "wasm fetched", "compile from", "to", "frame"]
 
 def first_frame_ms(page, minimal_server):
     """Navigation to the first frame, the game's and the minimal page's, in turns,
-    with the median of each step on the way. Each is a first visit from a blank
-    page: its origin's storage and worker gone, the browser's HTTP cache as the
-    other's (both pages' files were fetched before)."""
+    with the median of each step on the way. Both are opened alike: from a blank
+    page, with their origin's storage and service worker cleared (the browser's
+    HTTP cache, which that leaves, serves both pages' files after the first turn)."""
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIMING_JS})
     game, minimal = [], []
     for _ in range(LOADS):

@@ -91,7 +91,8 @@ class ScreenCanvas {
     this.canvas.style.left = left + "px";
     this.canvas.style.top = top + "px";
     this.measureFont();
-    this.redrawAll();
+    // A canvas sized afresh is black, as an empty cell is: only the others are drawn.
+    for (let i = 0; i < this.cells.length; i++) if (this.cells[i] !== 0) this.paint(i);
   }
 
   measureFont() {
