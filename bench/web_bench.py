@@ -85,7 +85,7 @@ def build_minimal(folder):
 # Run before each page's own scripts: when the program's compiling starts and ends.
 TIMING_JS = """(() => {
   const marks = (window.wasmTimes_ = {});
-  for (const name of ["instantiate", "instantiateStreaming"]) {
+  for (const name of ["compile", "compileStreaming", "instantiate", "instantiateStreaming"]) {
     const real = WebAssembly[name];
     WebAssembly[name] = function (...args) {
       if (!marks.start) marks.start = performance.now();
