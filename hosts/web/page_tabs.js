@@ -31,6 +31,7 @@ class PageTabs {
     this.letGo = null;
     this.handOvers = new Map(); // folder: {time, files} the last tab to let it go left
     this.onTakeOver = null; // called when another tab asks for the folder this one plays
+    this.askedElsewhere = null; // {folder, time} of the last "Play here" pressed in another tab
     this.locks = navigator.locks && typeof navigator.locks.request === "function" ? navigator.locks : null;
     // The page's first ask for a lock (index.html), made before its scripts had loaded.
     this.firstAsk = this.locks && typeof tesselorFirstAsk === "object" ? tesselorFirstAsk : null;
@@ -41,6 +42,7 @@ class PageTabs {
 
   hear(message) {
     if (message.take && message.take === this.held && this.onTakeOver) this.onTakeOver();
+    if (message.take && message.take !== this.held) this.askedElsewhere = { folder: message.take, time: tabsNow() };
     if (message.free) this.handOvers.set(message.free, { time: message.time, files: message.files });
     if (this.messages) this.messages.hear(message);
   }
@@ -63,7 +65,7 @@ class PageTabs {
       ask.answer.then((letGo) => {
         if (letGo) return wanted() ? hold(letGo, false) : letGo(); // asked again meanwhile
         busy();
-        this.locks.request(name, () => (wanted() ? new Promise((letGo) => hold(letGo, true)) : undefined));
+        this.waitInLine(name, folder, () => new Promise((letGo) => hold(letGo, true)), wanted);
       });
       return;
     }
@@ -84,6 +86,21 @@ class PageTabs {
     if (first && first.folder === folder) return first;
     if (first) first.answer.then((letGo) => letGo && letGo());
     return { at: tabsNow(), answer: askLockIfFree(this.locks, folder) }; // index.html
+  }
+
+  // Waits for the folder's lock behind the tabs that wait already. The lock
+  // goes to them in the order they began to wait, but "Play here" means the tab
+  // it was pressed in: a tab granted the lock soon after another tab's "Play
+  // here" passes it on (once) and waits again, behind that tab.
+  waitInLine(name, folder, hold, wanted) {
+    this.locks.request(name, (lock) => {
+      if (!wanted()) return undefined;
+      const asked = this.askedElsewhere;
+      this.askedElsewhere = null;
+      if (!asked || asked.folder !== folder || tabsNow() - asked.time > kHandOverWaitMs) return hold(lock);
+      this.waitInLine(name, folder, hold, wanted);
+      return undefined;
+    });
   }
 
   // Calls granted() once the files of the tab that let the folder go since
@@ -141,8 +158,7 @@ class PageTabs {
   }
 
   // Asks the tab that plays the folder to give it up; the wait acquire() began
-  // then takes it (without locks, ahead of every other tab that waits; with
-  // them, in the order the tabs began to wait).
+  // then takes it, ahead of every other tab that waits.
   takeOver(folder) {
     if (this.channel) this.say({ take: folder });
     if (this.messages) this.messages.takeOver(folder);

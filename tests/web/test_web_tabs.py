@@ -133,6 +133,22 @@ class TabsTest(BrowserTest):
         self.driver.close()
         self.to(player)
 
+    def test_play_here_gives_the_game_to_the_tab_it_was_pressed_in(self):
+        first = self.tab(new=False)
+        first.forget_storage()
+        first.open()
+        to_play(first)
+        first.move("U")
+        moved = board_of(first)
+        second = self.open_tab()
+        self.elsewhere(second)
+        third = self.open_tab()  # waits behind the second
+        self.elsewhere(third)
+        self.play_here(third)
+        self.assertEqual(board_of(third), moved)
+        self.elsewhere(first)
+        self.assertTrue(self.to(second).script(NOTICE_SHOWN_JS), "the second tab took the game")
+
     def wait_for_a_player(self, pages):
         """The one of these tabs whose game starts and goes on. Without locks two
         waiting tabs may both start, and one of them then gives way: the tab is
