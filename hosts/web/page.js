@@ -86,7 +86,6 @@ const TesselorPage = {
   shippedQuilts: new Uint8Array(0),
   choice: { folder: kShippedFolder, quilts: null },
   running: false,
-  ready: false, // the program and the shipped quilts are loaded
   starting: false, // this tab holds the game's lock and waits for the program to load
   ended: false, // a game has ended here and none has started since: a key starts one
   afterEnd: null, // what to do once the game in play has ended
@@ -408,7 +407,6 @@ const programReady = new Promise((resolve) => {
 });
 const programLoaded = Promise.all([programReady, shippedLoad]).then(([, buffer]) => {
   TesselorPage.shippedQuilts = new Uint8Array(buffer);
-  TesselorPage.ready = true;
 });
 
 // What can wait until the game shows (or it has not shown for a while, as in a
