@@ -164,18 +164,17 @@ function beginGame() {
   page.tabs.acquire(folder, () => {
     showNotice("elsewhere", false);
     page.starting = true;
-    programLoaded.then(() => startHeldGame(folder));
+    programLoaded.then(() => page.asked === asked && startHeldGame(folder));
   }, () => showNotice("elsewhere", true),
   () => page.asked === asked && !page.running);
 }
 
-// The lock is held and the program loaded: the game starts, unless the lock
-// is no longer the one wanted (another folder chosen, or another tab took the
-// game over meanwhile), which it lets go of before it asks again.
+// The lock is held and the program loaded: the game starts, unless another
+// folder was chosen meanwhile, whose lock it asks for instead.
 function startHeldGame(folder) {
   const page = TesselorPage;
   page.starting = false;
-  if (page.takenOver || page.choice.folder !== folder) {
+  if (page.choice.folder !== folder) {
     page.tabs.release();
     return beginGame();
   }
@@ -350,10 +349,18 @@ function startPage() {
   document.getElementById("hint").hidden = !touch;
   if (touch) page.keys.listenTouch(canvas, pad.querySelectorAll("button"), firstInput, newGameKey);
   page.keys.listenClicks(canvas, firstInput, newGameKey);
+  // Another tab's "Play here": the game in play saves and ends, and a game
+  // still waiting for the program gives up its lock at once; either way this
+  // tab waits for the game again behind the other.
   page.tabs.onTakeOver = () => {
-    if (!page.running && !page.starting) return;
-    page.takenOver = true;
-    if (page.running) page.life.leave();
+    if (page.running) {
+      page.takenOver = true;
+      page.life.leave();
+    } else if (page.starting) {
+      page.starting = false;
+      page.tabs.release();
+      beginGame();
+    }
   };
   document.getElementById("again").addEventListener("click", () => {
     canvas.focus();
