@@ -85,7 +85,7 @@ def build_minimal(folder):
 # Run before each page's own scripts: when the program's compiling starts and ends.
 TIMING_JS = """(() => {
   const marks = (window.wasmTimes_ = {});
-  for (const name of ["instantiate", "instantiateStreaming"]) {
+  for (const name of ["compile", "compileStreaming", "instantiate", "instantiateStreaming"]) {
     const real = WebAssembly[name];
     WebAssembly[name] = function (...args) {
       if (!marks.start) marks.start = performance.now();
@@ -106,9 +106,11 @@ STEPS_JS = """const at = (e) => (e ? e.responseEnd : NaN);
 STEP_NAMES = ["page", "scripts", "wasm fetched", "compile from", "to", "frame"]
 
 
-def first_frame_ms(page, minimal_url):
+def first_frame_ms(page, minimal_server):
     """Navigation to the first frame, the game's and the minimal page's, in turns,
-    with the median of each step on the way."""
+    with the median of each step on the way. Both are opened alike: from a blank
+    page, with their origin's storage and service worker cleared (the browser's
+    HTTP cache, which that leaves, serves both pages' files after the first turn)."""
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIMING_JS})
     game, minimal = [], []
     for _ in range(LOADS):
@@ -116,7 +118,9 @@ def first_frame_ms(page, minimal_url):
         page.open()
         frame = page.wait_until(lambda: page.script("return TesselorPage.screen.firstFrameAt"))
         game.append(page.script(STEPS_JS, frame))
-        page.driver.get(minimal_url)
+        page.forget_storage()
+        page.driver.clear_site_data(minimal_server.origin)
+        page.driver.get(minimal_server.url)
         frame = page.wait_until(lambda: page.script("return window.firstFrameAt"))
         minimal.append(page.script(STEPS_JS, frame))
     return [[statistics.median(s[i] for s in runs) for i in range(len(STEP_NAMES))]
@@ -220,7 +224,7 @@ def main():
         sizes = gzip_sizes(WEB_DIR, kept_files())
         size = sum(sizes.values())
         minimal_size = transfer_size(minimal_dir, build_minimal(minimal_dir))
-        steps, minimal_steps = first_frame_ms(page, minimal_server.url)
+        steps, minimal_steps = first_frame_ms(page, minimal_server)
         first, minimal_first = steps[-1], minimal_steps[-1]
         cpu, browser, heap, wasm = idle_cpu_and_memory(page)
         studio_fetched = studio_files_fetched(page)

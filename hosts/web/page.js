@@ -86,7 +86,7 @@ const TesselorPage = {
   shippedQuilts: new Uint8Array(0),
   choice: { folder: kShippedFolder, quilts: null },
   running: false,
-  ready: false, // the program and the shipped quilts are loaded
+  starting: false, // this tab holds the game's lock and waits for the program to load
   ended: false, // a game has ended here and none has started since: a key starts one
   afterEnd: null, // what to do once the game in play has ended
   takenOver: false, // another tab took the game over
@@ -140,16 +140,21 @@ function layOut() {
   TesselorPage.screen.fit(window.innerWidth - beside, Math.max(50, window.innerHeight - below));
 }
 
+// The screen is laid out again only when a notice comes or goes.
 function showNotice(id, shown) {
-  document.getElementById(id).hidden = !shown;
+  const notice = document.getElementById(id);
+  if (notice.hidden === !shown) return;
+  notice.hidden = !shown;
   if (id === "elsewhere") document.getElementById("busy").hidden = !shown;
   layOut();
 }
 
-// Starts a game in the folder chosen, once this tab may play it.
+// Starts a game in the folder chosen, once this tab may play it. The first
+// game asks for its lock while the program still loads, so that neither waits
+// for the other.
 function beginGame() {
   const page = TesselorPage;
-  if (!page.ready || page.running) return;
+  if (page.running || page.starting) return;
   page.ended = false;
   page.takenOver = false;
   showNotice("again", false);
@@ -158,9 +163,22 @@ function beginGame() {
   const asked = (page.asked = {}); // this game's start, and no other
   page.tabs.acquire(folder, () => {
     showNotice("elsewhere", false);
-    runGame(folder);
+    page.starting = true;
+    programLoaded.then(() => page.asked === asked && startHeldGame(folder));
   }, () => showNotice("elsewhere", true),
   () => page.asked === asked && !page.running);
+}
+
+// The lock is held and the program loaded: the game starts, unless another
+// folder was chosen meanwhile, whose lock it asks for instead.
+function startHeldGame(folder) {
+  const page = TesselorPage;
+  page.starting = false;
+  if (page.choice.folder !== folder) {
+    page.tabs.release();
+    return beginGame();
+  }
+  runGame(folder);
 }
 
 function runGame(folder) {
@@ -331,10 +349,18 @@ function startPage() {
   document.getElementById("hint").hidden = !touch;
   if (touch) page.keys.listenTouch(canvas, pad.querySelectorAll("button"), firstInput, newGameKey);
   page.keys.listenClicks(canvas, firstInput, newGameKey);
+  // Another tab's "Play here": the game in play saves and ends, and a game
+  // still waiting for the program gives up its lock at once; either way this
+  // tab waits for the game again behind the other.
   page.tabs.onTakeOver = () => {
-    if (!page.running) return;
-    page.takenOver = true;
-    page.life.leave();
+    if (page.running) {
+      page.takenOver = true;
+      page.life.leave();
+    } else if (page.starting) {
+      page.starting = false;
+      page.tabs.release();
+      beginGame();
+    }
   };
   document.getElementById("again").addEventListener("click", () => {
     canvas.focus();
@@ -381,16 +407,21 @@ importOldSave(TesselorPage.storage).then((imported) => {
   }
 });
 
-var Module = {
-  onRuntimeInitialized: function () {
-    shippedLoad.then((buffer) => {
-      TesselorPage.shippedQuilts = new Uint8Array(buffer);
-      TesselorPage.ready = true;
-      beginGame();
-    });
-  },
-};
+// The program, loaded and compiled meanwhile (index.html), and the shipped quilts.
+const programReady = new Promise((resolve) => {
+  if (Module.ready) resolve();
+  else Module.whenReady = resolve;
+});
+const programLoaded = Promise.all([programReady, shippedLoad]).then(([, buffer]) => {
+  TesselorPage.shippedQuilts = new Uint8Array(buffer);
+});
+
+// What can wait until the game shows (or it has not shown for a while, as in a
+// tab that waits for another).
+const kFirstFrameWaitMs = 2000;
 
 TesselorPage.playGame = playGame;
 startPage();
-watchForUpdates();
+beginGame();
+watchForUpdates(Promise.race([TesselorPage.screen.firstFrame,
+                              new Promise((resolve) => setTimeout(resolve, kFirstFrameWaitMs))]));

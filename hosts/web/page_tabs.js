@@ -33,6 +33,8 @@ class PageTabs {
     this.onTakeOver = null; // called when another tab asks for the folder this one plays
     this.askedElsewhere = null; // {folder, time} of the last "Play here" pressed in another tab
     this.locks = navigator.locks && typeof navigator.locks.request === "function" ? navigator.locks : null;
+    // The page's first ask for a lock (index.html), made before its scripts had loaded.
+    this.firstAsk = this.locks && typeof tesselorFirstAsk === "object" ? tesselorFirstAsk : null;
     this.channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(kChannelName) : null;
     this.messages = !this.locks && this.channel ? new TabsByMessage(this) : null;
     if (this.channel) this.channel.onmessage = (event) => this.hear(event.data || {});
@@ -53,25 +55,37 @@ class PageTabs {
   // calls busy() first, and granted() once the other tab has let go (its game
   // ended, its tab closed, or given up to "Play here"), if wanted() still says so.
   acquire(folder, granted, busy, wanted) {
-    const asked = tabsNow();
     if (this.locks) {
       const name = "tesselor/" + folder;
-      const hold = (lock, waited) => new Promise((resolve) => {
-        this.hold(folder, resolve);
-        this.whenHandedOver(folder, asked, waited ? kHandOverWaitMs : 0, granted);
-      });
-      this.locks.request(name, { ifAvailable: true }, (lock) => {
-        if (lock) return hold(lock, false);
+      const ask = this.askIfFree(folder);
+      const hold = (letGo, waited) => {
+        this.hold(folder, letGo);
+        this.whenHandedOver(folder, ask.at, waited ? kHandOverWaitMs : 0, granted);
+      };
+      ask.answer.then((letGo) => {
+        if (letGo) return wanted() ? hold(letGo, false) : letGo(); // asked again meanwhile
         busy();
-        this.waitInLine(name, folder, (later) => hold(later, true), wanted);
+        this.waitInLine(name, folder, () => new Promise((letGo) => hold(letGo, true)), wanted);
       });
       return;
     }
+    const asked = tabsNow();
     if (this.messages) {
       return this.messages.acquire(folder, () => this.whenHandedOver(folder, asked, 0, granted), busy, wanted);
     }
     this.hold(folder, null);
     granted();
+  }
+
+  // Asks for the folder's lock if no tab holds it: {at, answer}, the answer being
+  // the lock's release, or null while another tab holds it. The page's first
+  // ask serves if it was for this folder; any other is let go.
+  askIfFree(folder) {
+    const first = this.firstAsk;
+    this.firstAsk = null;
+    if (first && first.folder === folder) return first;
+    if (first) first.answer.then((letGo) => letGo && letGo());
+    return { at: tabsNow(), answer: askLockIfFree(this.locks, folder) }; // index.html
   }
 
   // Waits for the folder's lock behind the tabs that wait already. The lock

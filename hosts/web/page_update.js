@@ -9,7 +9,9 @@ function showUpdate(worker) {
   document.getElementById("reload").onclick = () => worker.postMessage("activate");
 }
 
-function watchForUpdates() {
+// `started`: settles when the first frame is drawn (or the page has waited
+// long enough for it), since the worker's first install fetches every file.
+function watchForUpdates(started) {
   if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
   const workers = navigator.serviceWorker;
   // A new build has taken over from the one this page came from: the page
@@ -24,9 +26,9 @@ function watchForUpdates() {
     reloading = true;
     location.reload();
   });
-  // Once the page has loaded: a first visit's worker fetches the whole build, and
-  // need not do it while the page itself loads.
-  const register = () => workers.register("sw.js").then((registration) => {
+  // Once the page has loaded and the game shows: a first visit's worker fetches
+  // the whole build, and need not do it while the page itself loads.
+  const register = () => started.then(() => workers.register("sw.js")).then((registration) => {
     const waiting = () => {
       if (registration.waiting && workers.controller) showUpdate(registration.waiting);
     };

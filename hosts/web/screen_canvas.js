@@ -45,10 +45,12 @@ class ScreenCanvas {
     this.columns = 80;
     this.cells = new Uint32Array(80 * kRows);
     this.unit = 1; // device pixels: an 80-column cell is unit wide, 2 units high
+    this.place = null; // the unit, pixel ratio and position fit() last set
     this.blinkVisible = true;
     this.blinkTimer = null;
     this.blinking = 0;
     this.firstFrameAt = null; // page time of the first frame, for the benchmark
+    this.firstFrame = new Promise((resolve) => (this.firstFrameDrawn = resolve));
     this.marks = false; // steady blocks drawn as their colour's mark
     // Players who ask their system for less motion see blinking cells steady.
     const motion = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)");
@@ -75,18 +77,22 @@ class ScreenCanvas {
   fit(width, height) {
     const ratio = window.devicePixelRatio || 1;
     const unit = Math.max(1, Math.floor(Math.min((width * ratio) / 80, (height * ratio) / 50)));
+    // Centred on whole device pixels, so no cell edge falls between two.
+    const left = Math.max(0, Math.round((width * ratio - 80 * unit) / 2) / ratio);
+    const top = Math.max(0, Math.round((height * ratio - 50 * unit) / 2) / ratio);
+    const place = [unit, ratio, left, top].join();
+    if (place === this.place) return; // sizing the canvas again would clear it
+    this.place = place;
     this.unit = unit;
     this.canvas.width = 80 * unit;
     this.canvas.height = 50 * unit;
     this.canvas.style.width = (80 * unit) / ratio + "px";
     this.canvas.style.height = (50 * unit) / ratio + "px";
-    // Centred on whole device pixels, so no cell edge falls between two.
-    const left = Math.round((width * ratio - 80 * unit) / 2) / ratio;
-    const top = Math.round((height * ratio - 50 * unit) / 2) / ratio;
-    this.canvas.style.left = Math.max(0, left) + "px";
-    this.canvas.style.top = Math.max(0, top) + "px";
+    this.canvas.style.left = left + "px";
+    this.canvas.style.top = top + "px";
     this.measureFont();
-    this.redrawAll();
+    // A canvas sized afresh is black, as an empty cell is: only the others are drawn.
+    for (let i = 0; i < this.cells.length; i++) if (this.cells[i] !== 0) this.paint(i);
   }
 
   measureFont() {
@@ -108,7 +114,10 @@ class ScreenCanvas {
 
   // Packed cells from the program: index, code, foreground, background, blink.
   draw(packed) {
-    if (this.firstFrameAt === null) this.firstFrameAt = performance.now();
+    if (this.firstFrameAt === null) {
+      this.firstFrameAt = performance.now();
+      this.firstFrameDrawn();
+    }
     for (const value of packed) {
       const index = value & 0x7ff;
       if (this.cells[index] >>> 26) this.blinking--;

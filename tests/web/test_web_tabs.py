@@ -168,6 +168,26 @@ class TabsTest(BrowserTest):
         return pages[0].wait_until(plays_on, HAND_OVER_WAIT, what="a waiting tab to play")
 
 
+class FirstLockTest(BrowserTest):
+    """The page asks for the lock of the folder played last before its scripts
+    have loaded; the game it starts holds that lock, and no other."""
+
+    def test_the_game_holds_the_lock_of_its_own_folder_alone(self):
+        page = Page(self.driver, self.server)
+        page.forget_storage()
+        page.open()
+        held = "return navigator.locks.query().then((locks) => locks.held.map((l) => l.name))"
+        # The last folder played is remembered, but its quilts are gone: the shipped ones play.
+        for chosen in [None, "own-0badf00d-1"]:
+            with self.subTest(chosen=chosen):
+                if chosen:
+                    page.script("localStorage.setItem('tesselor:chosen', arguments[0])", chosen)
+                page.reload()
+                self.assertEqual(page.script("return TesselorPage.choice.folder"), "shipped")
+                page.wait_until(lambda: page.script(held) == ["tesselor/shipped"],
+                                what="the shipped quilts' lock alone")
+
+
 class TabsWithoutLocksTest(TabsTest):
     scripts = (NO_LOCKS_SCRIPT,)
 

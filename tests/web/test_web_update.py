@@ -50,7 +50,7 @@ class UpdateTest(unittest.TestCase):
         self.page = Page(self.driver, self.server)
 
     def rebuild(self, marker, write_worker=True):
-        for name in ["page.js", "index.html"]:
+        for name in ["tesselor_page.js", "index.html"]:
             with open(os.path.join(self.site, name), "a") as f:
                 f.write("\n<!-- %s -->\n" % marker if name.endswith(".html") else "\n// %s\n" % marker)
         if write_worker:
@@ -105,23 +105,23 @@ class UpdateTest(unittest.TestCase):
         self.page.script("document.getElementById('reload').click()")
         self.page.wait_until(lambda: self.page.script(
             "return document.getElementById('updated').hidden && TesselorPage.running && "
-            "fetch('page.js').then(r => r.text()).then(t => t.includes('build 3'))"),
+            "fetch('tesselor_page.js').then(r => r.text()).then(t => t.includes('build 3'))"),
             what="the new build")
 
     def test_a_new_build_arrives_whole_or_not_at_all_and_the_page_says_so(self):
         self.open_first_time()
-        first_page = self.served("page.js")
+        first_page = self.served("tesselor_page.js")
         # A worker whose files do not match it (a build half on the server): refused.
         self.rebuild("build 2")
         self.rebuild("half of build 3", write_worker=False)
         self.assertFalse(self.update())
-        self.assertEqual(self.served("page.js"), first_page)
+        self.assertEqual(self.served("tesselor_page.js"), first_page)
         self.assertTrue(self.page.script("return document.getElementById('updated').hidden"))
         # Build 2's worker beside the page of a build after it: refused too.
         self.rebuild("build 2")
         self.mark_page_as_of("0123456789abcdef")
         self.assertFalse(self.update())
-        self.assertEqual(self.served("page.js"), first_page)
+        self.assertEqual(self.served("tesselor_page.js"), first_page)
         # The whole build 3, behind an HTTP cache that still holds build 1's files.
         self.rebuild("build 3")
         self.assertTrue(self.update(), self.outcome_)
@@ -129,12 +129,12 @@ class UpdateTest(unittest.TestCase):
             "return document.getElementById('updated').hidden"), what="the notice")
         notice = self.page.script("return document.getElementById('updated').textContent")
         self.assertEqual(notice.split("\n")[0].strip(), UPDATED)
-        self.assertEqual(self.served("page.js"), first_page, "the running page keeps its build")
+        self.assertEqual(self.served("tesselor_page.js"), first_page, "the running page keeps its build")
         self.reload_into_the_new_build()
         with open(os.path.join(self.site, "index.html")) as f:
             self.assertEqual(self.served("index.html"), f.read().replace("</head>", ADDED.decode() + "</head>", 1))
-        with open(os.path.join(self.site, "page.js")) as f:
-            self.assertEqual(self.served("page.js"), f.read())
+        with open(os.path.join(self.site, "tesselor_page.js")) as f:
+            self.assertEqual(self.served("tesselor_page.js"), f.read())
 
 
     def test_the_studio_of_a_later_build_is_refused_and_the_page_finds_that_build(self):
