@@ -351,9 +351,11 @@ function startPage() {
   page.keys.listenClicks(canvas, firstInput, newGameKey);
   // Another tab's "Play here": the game in play saves and ends, and a game
   // still waiting for the program gives up its lock at once; either way this
-  // tab waits for the game again behind the other.
-  page.tabs.onTakeOver = () => {
+  // tab waits for the game again behind the other. A game that gives way to
+  // another tab's that plays on ends keeping nothing: that tab's files are newer.
+  page.tabs.onTakeOver = (givingWay) => {
     if (page.running) {
+      if (givingWay) page.folder.detach();
       page.takenOver = true;
       page.life.leave();
     } else if (page.starting) {

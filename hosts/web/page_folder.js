@@ -53,6 +53,12 @@ class PageFolder {
     this.dataFile = dataFile;
     this.storage = storage;
     this.files = new Map();
+    this.detached = false;
+  }
+
+  // From now on the folder's files change here alone, never in the storage.
+  detach() {
+    this.detached = true;
   }
 
   prefix() {
@@ -92,6 +98,10 @@ class PageFolder {
 
   store(name, bytes) {
     if (name === kDataName) return kNotAllowed;
+    if (this.detached) {
+      this.files.set(name, bytes);
+      return 0;
+    }
     if (!this.storage) return kNotAllowed;
     try {
       this.storage.setItem(this.prefix() + name, bytesToText(bytes));
@@ -104,7 +114,12 @@ class PageFolder {
 
   remove(name) {
     if (!this.files.has(name)) return kNoSuchFile;
-    if (name === kDataName || !this.storage) return kNotAllowed;
+    if (name === kDataName) return kNotAllowed;
+    if (this.detached) {
+      this.files.delete(name);
+      return 0;
+    }
+    if (!this.storage) return kNotAllowed;
     try {
       this.storage.removeItem(this.prefix() + name);
     } catch (error) {

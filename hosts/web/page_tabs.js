@@ -69,9 +69,8 @@ class PageTabs {
       });
       return;
     }
-    const asked = tabsNow();
     if (this.messages) {
-      return this.messages.acquire(folder, () => this.whenHandedOver(folder, asked, 0, granted), busy, wanted);
+      return this.messages.acquire(folder, (from) => this.whenHandedOver(folder, from, 0, granted), busy, wanted);
     }
     this.hold(folder, null);
     granted();
@@ -153,7 +152,10 @@ class PageTabs {
     const held = this.held;
     this.held = null;
     this.letGo = null;
-    if (held !== null && this.channel) this.say({ free: held, time: tabsNow(), files: this.files(held) });
+    if (held !== null && this.channel) {
+      const message = { free: held, time: tabsNow(), files: this.files(held) };
+      this.say(this.messages ? Object.assign(message, this.messages.freeing()) : message);
+    }
     if (letGo) letGo();
   }
 
@@ -169,22 +171,31 @@ class PageTabs {
 // tab that plays it answers "here". Unanswered, the asking tab plays and says
 // "here" to all; the tab that then lets go says "free", and every tab that waits
 // asks again. Two tabs that both end up playing (an answer that came late, two
-// asking at once) both hear the other's "here", and the same one gives way:
-// the one taken over with "Play here" wins, then the one that began first. The
-// one that gave way waits for "free" without asking (the other plays on).
+// asking at once, a tab too slow to hand over) hear the other's "here" or
+// "free", and the same one gives way: the one "Play here" was pressed in and
+// handed the folder wins, then the one that began first. The one that gave way
+// keeps nothing (the other's files are newer) and waits for "free" without
+// asking, unless a "free" came already: it never waits for one that is gone.
 class TabsByMessage {
   constructor(tabs) {
     this.tabs = tabs;
     this.id = Math.random().toString(36).slice(2);
-    this.waiting = null; // {folder, granted, busy, wanted, urgent, answered, round}
-    this.since = null; // [urgent ? 0 : 1, time, id]: the lower plays on
-    this.gaveWay = null; // the folder this tab last gave way over
+    this.waiting = null; // {folder, granted, busy, wanted, urgent, answered, handedOver, round, from}
+    this.since = null; // [urgent and handed over ? 0 : 1, time, id]: the lower plays on
+    this.urgent = false; // this tab's play began with "Play here"
+    this.gaveWay = null; // {folder, time, urgent}: the play this tab last gave up to another
   }
 
   acquire(folder, granted, busy, wanted) {
-    this.waiting = { folder, granted, busy, wanted, urgent: false, answered: false, round: 0 };
-    if (this.gaveWay !== folder) return this.ask();
+    const gaveWay = this.gaveWay && this.gaveWay.folder === folder ? this.gaveWay : null;
     this.gaveWay = null;
+    this.waiting = {
+      folder, granted, busy, wanted, urgent: !!(gaveWay && gaveWay.urgent), answered: false,
+      handedOver: false, round: 0, from: gaveWay ? gaveWay.time : tabsNow(),
+    };
+    const freed = this.tabs.handOvers.get(folder);
+    if (gaveWay && freed && freed.time >= gaveWay.time) this.waiting.handedOver = true;
+    if (!gaveWay || this.waiting.handedOver) return this.ask();
     busy();
   }
 
@@ -214,15 +225,23 @@ class TabsByMessage {
       if (waiting.answered) return waiting.busy();
       this.waiting = null;
       if (!waiting.wanted()) return;
-      this.since = [waiting.urgent ? 0 : 1, tabsNow(), this.id];
+      // Unanswered without a hand-over, the tab that played may only be slow:
+      // should it answer yet, it plays on.
+      this.since = [waiting.urgent && waiting.handedOver ? 0 : 1, tabsNow(), this.id];
+      this.urgent = waiting.urgent;
       this.tabs.hold(waiting.folder, null);
       this.sayHere();
-      waiting.granted();
+      waiting.granted(waiting.from);
     }, kAnswerWaitMs);
   }
 
   sayHere() {
     this.tabs.say({ here: this.tabs.held, since: this.since });
+  }
+
+  // What this tab's "free" carries beside the files: the play it ends.
+  freeing() {
+    return { since: this.since };
   }
 
   hear(message) {
@@ -232,11 +251,21 @@ class TabsByMessage {
     if (message.ask && message.ask === held) this.sayHere();
     if (forWaiting(message.here)) waiting.answered = true;
     if (forWaiting(message.ask) && message.urgent && !waiting.urgent) waiting.answered = true;
-    if (forWaiting(message.free)) this.ask();
-    if (message.here && message.here === held && playsFirst(message.since, this.since) && this.tabs.onTakeOver) {
-      this.gaveWay = held;
-      this.tabs.onTakeOver();
+    if (forWaiting(message.free)) {
+      waiting.handedOver = true;
+      this.ask();
     }
+    // A "free" from a play that began before this one and ended only now:
+    // that tab played all along, and this one began from what it had then kept.
+    const other = message.here || message.free;
+    if (other && other === held && message.since && playsFirst(message.since, this.since)) {
+      this.giveWay(held);
+    }
+  }
+
+  giveWay(folder) {
+    this.gaveWay = { folder, time: this.since[1], urgent: this.urgent };
+    if (this.tabs.onTakeOver) this.tabs.onTakeOver(true);
   }
 }
 

@@ -10,13 +10,28 @@ from web_page import BrowserTest, Page
 
 # The browser as one without Web Locks, before the page's scripts run.
 NO_LOCKS_SCRIPT = "delete Navigator.prototype.locks;"
-# A tab whose "here" reaches the others a second and a half late.
+# A tab whose "here" reaches the others a second and a half late, and what it
+# says after that later still, as a slow tab's words come: in order.
 SLOW_ANSWERS_SCRIPT = """(() => {
   const post = BroadcastChannel.prototype.postMessage;
+  let said = Promise.resolve();
   BroadcastChannel.prototype.postMessage = function (message) {
-    if (message && message.here) setTimeout(() => post.call(this, message), 1500);
-    else post.call(this, message);
+    const wait = message && message.here ? 1500 : 0;
+    said = said.then(() => new Promise((done) => setTimeout(done, wait))).then(() => post.call(this, message));
   };
+})();"""
+# A tab that hears "Play here" three seconds late (longer than the tab it was
+# pressed in waits before it asks again), and keeps nothing before that.
+SLOW_HAND_OVER_SCRIPT = """(() => {
+  Object.defineProperty(document, "visibilityState", { get: () => "visible" });
+  const slot = Object.getOwnPropertyDescriptor(BroadcastChannel.prototype, "onmessage");
+  Object.defineProperty(BroadcastChannel.prototype, "onmessage", {
+    configurable: true,
+    get() { return slot.get.call(this); },
+    set(hear) {
+      slot.set.call(this, (event) => event.data && event.data.take ? setTimeout(() => hear(event), 3000) : hear(event));
+    },
+  });
 })();"""
 # Keeps the kinds of message a tab sends (window.sent_).
 SENT_MESSAGES_SCRIPT = """(() => {
@@ -203,6 +218,23 @@ class TabsWithoutLocksTest(TabsTest):
         self.to(first).move("R")
         moved = board_of(first)
         self.play_here(second)
+        self.assertEqual(board_of(second), moved)
+        self.elsewhere(first)
+
+    def test_a_tab_slow_to_hand_over_loses_no_move_to_play_here(self):
+        first = self.tab(new=False, scripts=(SLOW_ANSWERS_SCRIPT, SLOW_HAND_OVER_SCRIPT))
+        first.forget_storage()
+        first.open()
+        to_play(first)
+        second = self.open_tab()
+        self.elsewhere(second)
+        self.to(first).move("U")
+        moved = board_of(first)
+        # The second tab asks again before the first has let go, and the first
+        # answers too late: both play a moment, and the game the first saves goes on.
+        self.to(second).script("document.getElementById('playhere').click()")
+        self.assertIs(self.wait_for_a_player([second]), second)
+        to_play(second)
         self.assertEqual(board_of(second), moved)
         self.elsewhere(first)
 
