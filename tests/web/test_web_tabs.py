@@ -92,6 +92,8 @@ class TabsTest(BrowserTest):
     def play_here(self, page):
         self.to(page)
         page.script("document.getElementById('playhere').click()")
+        if self.scripts:  # without locks a tab too slow to let go may play on a moment
+            self.assertIs(self.wait_for_a_player([page]), page)
         page.wait_until(lambda: page.script("return TesselorPage.running"), HAND_OVER_WAIT,
                         what="the game")
         to_play(page)
@@ -232,9 +234,7 @@ class TabsWithoutLocksTest(TabsTest):
         moved = board_of(first)
         # The second tab asks again before the first has let go, and the first
         # answers too late: both play a moment, and the game the first saves goes on.
-        self.to(second).script("document.getElementById('playhere').click()")
-        self.assertIs(self.wait_for_a_player([second]), second)
-        to_play(second)
+        self.play_here(second)
         self.assertEqual(board_of(second), moved)
         self.elsewhere(first)
 
