@@ -5,7 +5,7 @@ built with the same emcc and the game's link flags.
 Prints each figure beside its goal; exits 1 when one is missed. The idle cost
 is the whole browser's: every process Chromium runs (its renderer, its GPU and
 audio services, each with all its threads), read from /proc, beside a minimal
-page measured the same way in the same browser.
+page measured the same way, in turns, each in a browser of its own.
 """
 import gzip
 import json
@@ -34,6 +34,7 @@ STUDIO_FILES = ["studio.css", "studio.js", "studio.wasm", "studio_grid.js", "stu
                 "studio_picture.js", "studio_view.js"]
 LOADS = 7
 IDLE_SECONDS = 10
+IDLE_ROUNDS = 3
 MIB = 1024 * 1024
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -212,11 +213,41 @@ def minimal_page_idle(server):
         driver.quit()
 
 
+def game_idle(server):
+    """The game at its play screen in a browser of its own, started as the
+    minimal page's is: a browser that has loaded many pages keeps working on
+    them for a while, which is no cost of the page it shows now."""
+    driver = start_browser()
+    try:
+        return idle_cpu_and_memory(Page(driver, server))
+    finally:
+        driver.quit()
+
+
+def idle_in_turns(server):
+    """The minimal page's and the game's idle costs, measured in turns, each
+    in a fresh browser: (medians, spreads) of the minimal page's whole browser
+    and the game's renderer and whole browser, with the game's memory."""
+    floors, games = [], []
+    for _ in range(IDLE_ROUNDS):
+        floors.append(minimal_page_idle(server))
+        games.append(game_idle(server))
+    renderers = [game[0] for game in games]
+    browsers = [game[1] for game in games]
+    medians = statistics.median(floors), statistics.median(renderers), statistics.median(browsers)
+    spreads = [(min(v), max(v)) for v in (floors, renderers, browsers)]
+    return medians, spreads, games[-1][2], games[-1][3]
+
+
+def spread_text(name, spread):
+    return "%s %.2f to %.2f %%" % (name, spread[0] * 100, spread[1] * 100)
+
+
 def main():
     minimal_dir = tempfile.mkdtemp()
     server = HttpServer()
     server.extra_pages = {"/_/minimal": MINIMAL_PAGE}
-    floor = minimal_page_idle(server)
+    (floor, cpu, browser), spreads, heap, wasm = idle_in_turns(server)
     minimal_server = HttpServer(minimal_dir)
     driver = start_browser()
     page = Page(driver, server)
@@ -226,7 +257,6 @@ def main():
         minimal_size = transfer_size(minimal_dir, build_minimal(minimal_dir))
         steps, minimal_steps = first_frame_ms(page, minimal_server)
         first, minimal_first = steps[-1], minimal_steps[-1]
-        cpu, browser, heap, wasm = idle_cpu_and_memory(page)
         studio_fetched = studio_files_fetched(page)
         # A page built before the studio (to compare with) has none of its files.
         studio_built = os.path.exists(os.path.join(WEB_DIR, "studio.wasm"))
@@ -259,6 +289,9 @@ def main():
     for name, value, goal, met in rows:
         print("%-64s %18s   goal %-9s %s" % (name, value, goal, "met" if met else "MISSED"))
         missed += not met
+    print("  the idle figures are medians of %d turns; their spreads: %s" % (IDLE_ROUNDS, ", ".join(
+        spread_text(name, spread) for name, spread in zip(("minimal page", "renderer", "whole browser"),
+                                                          spreads))))
     print("  the transfer (KB): %s" % transfer_text(sizes))
     print("  the first frame's steps (ms, medians): game: %s;" % steps_text(steps))
     print("  minimal page: %s" % steps_text(minimal_steps))
