@@ -352,7 +352,7 @@ function startPage() {
   // Another tab's "Play here": the game in play saves and ends, and a game
   // still waiting for the program gives up its lock at once; either way this
   // tab waits for the game again behind the other. A game that gives way to
-  // another tab's that plays on ends keeping nothing: that tab's files are newer.
+  // another tab's game that plays on ends keeping nothing: that game is newer.
   page.tabs.onTakeOver = (givingWay) => {
     if (page.running) {
       if (givingWay) page.folder.detach();
