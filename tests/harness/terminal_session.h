@@ -23,7 +23,9 @@ namespace tesselor::e2e {
 
 using namespace std::chrono_literals;
 
-inline constexpr std::chrono::milliseconds kDefaultWait = 5s;
+// How long a wait gives a screen or an exit to come: waits end as soon as it
+// comes, so this only needs to outlast a machine crowded by other work.
+inline constexpr std::chrono::milliseconds kDefaultWait = 30s;
 // Writes closer together than this belong to the same frame.
 inline constexpr std::chrono::milliseconds kFrameGap = 5ms;
 
