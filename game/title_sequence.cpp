@@ -2,7 +2,6 @@
 #include "game/title_sequence.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "console/colours.h"
@@ -74,7 +73,9 @@ void drawSplashAndHint(TextScreen& screen) {
 
 void drawRandomBlocks(Console& console) {
   TextScreen& screen = console.screen;
-  const std::string block(1, kBlock);
+  // A view, not a string: nothing here to destroy if a draw throws, which
+  // spares the web program a call out to the page for each draw.
+  constexpr std::string_view block(&kBlock, 1);
   for (int i = 1; i < 2 * kBlockSteps; i += 2) {
     for (int j = 1; j < 2 * kBlockSteps; j += 2) {
       screen.setColours(randomWhole(console.random.nextRandom(), kBlockColours));

@@ -23,7 +23,7 @@ void CanvasPresenter::present() {
   if (shownVersion_ == screen_.version()) return;
   shownVersion_ = screen_.version();
   if (changes_.widthChanged(screen_)) tesselor_set_columns(screen_.width());
-  const std::vector<std::uint32_t> cells = changes_.take(screen_);
+  const std::vector<std::uint32_t>& cells = changes_.take(screen_);
   if (!cells.empty()) tesselor_draw_cells(cells.data(), static_cast<int>(cells.size()));
 }
 

@@ -10,14 +10,14 @@ std::uint32_t packCell(int index, const Cell& cell) {
          static_cast<std::uint32_t>(a.background & 7) << 23 | (a.blink ? 1u : 0u) << 26;
 }
 
-std::vector<std::uint32_t> CellChanges::take(const TextScreen& screen) {
+const std::vector<std::uint32_t>& CellChanges::take(const TextScreen& screen) {
   const int width = screen.width();
   const bool all = widthChanged(screen);
   if (all) {
     width_ = width;
     shown_.assign(static_cast<std::size_t>(width * TextScreen::kRows), Cell{});
   }
-  std::vector<std::uint32_t> changes;
+  changes_.clear();
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     for (int column = 1; column <= width; ++column) {
       const int index = (row - 1) * width + (column - 1);
@@ -25,10 +25,10 @@ std::vector<std::uint32_t> CellChanges::take(const TextScreen& screen) {
       Cell& shown = shown_[static_cast<std::size_t>(index)];
       if (!all && cell == shown) continue;
       shown = cell;
-      changes.push_back(packCell(index, cell));
+      changes_.push_back(packCell(index, cell));
     }
   }
-  return changes;
+  return changes_;
 }
 
 }  // namespace tesselor::web

@@ -18,12 +18,16 @@ class CellChanges {
   // True when the width differs from what the canvas shows: everything is redrawn.
   bool widthChanged(const TextScreen& screen) const { return screen.width() != width_; }
   // The cells of the screen that differ from the last call's, packed; the whole
-  // screen after a width change. Remembers the screen as shown.
-  std::vector<std::uint32_t> take(const TextScreen& screen);
+  // screen after a width change. Remembers the screen as shown. The list is
+  // kept until the next call: a frame's loop then has nothing of its own to
+  // destroy, so its calls need no exception landing pads, each of which costs
+  // the web program a call out to the page's script.
+  const std::vector<std::uint32_t>& take(const TextScreen& screen);
 
  private:
   int width_ = 0;
   std::vector<Cell> shown_;
+  std::vector<std::uint32_t> changes_;
 };
 
 }  // namespace tesselor::web
