@@ -4,6 +4,8 @@
 // program with a fresh console.
 #include <emscripten.h>
 
+#include <string>
+
 #include "console/console.h"
 #include "console/file_channels.h"
 #include "console/keyboard.h"
@@ -18,6 +20,7 @@
 #include "hosts/web/browser_file_host.h"
 #include "hosts/web/browser_keys.h"
 #include "hosts/web/canvas_presenter.h"
+#include "hosts/web/folder_store.h"
 #include "hosts/web/page_folder_store.h"
 #include "hosts/web/page_life.h"
 #include "hosts/web/web_audio_sink.h"
@@ -31,6 +34,15 @@ constexpr std::string_view kBrowserCredit = "A quilt puzzle for the browser";
 
 bool endedOnDataFile(const tesselor::GameFlow& flow, int status) {
   return status == tesselor::kExitDataFileMissing && !flow.leftWithoutQuitKey() && !flow.lastSave();
+}
+
+// The records the panel shows at the start. A new player has none: the file is
+// looked for first, since opening a missing one fails by a C++ exception, which
+// the web program throws through the page's script, at a cost of milliseconds
+// before the first frame. The page keeps the game's files under their own names.
+tesselor::Records recordsAtStart(tesselor::web::FolderStore& folder, tesselor::FileChannels& files) {
+  if (!folder.size(std::string(tesselor::kRecordsName))) return {};
+  return tesselor::readRecords(files, tesselor::kProgressOutput).records;
 }
 
 }  // namespace
@@ -59,7 +71,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tesselor_run() {
     tesselor_show_records(recordsTable(records).c_str());
   };
   flow.aids().watchRecords(showRecords);
-  showRecords(readRecords(files, kProgressOutput).records);
+  showRecords(recordsAtStart(folder, files));
   web::setKeeper([&flow] { flow.keepWithoutLeaving(); });
   const int status = flow.run();
   web::setKeeper(nullptr);
