@@ -145,22 +145,23 @@ return arguments[0].map(([row, column]) => {
             "return document.getElementById('aid-marks').getAttribute('aria-pressed')"), "true")
 
     def test_the_records_panel_shows_a_quilt_played_to_its_match(self):
+        def panel():
+            return self.page.script("return document.getElementById('records-panel').textContent")
+
         self.start_play()
         self.page.wait_idle()
-        self.assertEqual(self.page.script(
-            "return document.getElementById('records-panel').textContent"),
-            "TESSELOR records\nNo quilt finished yet.\n")
+        self.assertEqual(panel(), "TESSELOR records\nNo quilt finished yet.\n")
         moves = self.solver_moves()
         # The page holds 16 keys typed ahead, as the PC's keyboard does.
         for start in range(0, len(moves), 16):
             self.page.move(moves[start:start + 16])
         self.page.wait_for_text(3, "MATCH!")
-        text = self.page.wait_until(lambda: "Series" in self.page.script(
-            "return document.getElementById('records-panel').textContent") and self.page.script(
-            "return document.getElementById('records-panel').textContent"))
+        text = self.page.wait_until(lambda: "Series" in panel() and panel())
         self.assertIn("    1         1  %10d" % len(moves), text)
         self.assertIn("Series: 1 quilt finished, %d moves" % len(moves), text)
-
+        # The next start shows them from the kept file, before any key.
+        self.page.open()
+        self.assertEqual(self.page.wait_until(lambda: "Series" in panel() and panel()), text)
 
 if __name__ == "__main__":
     unittest.main()
