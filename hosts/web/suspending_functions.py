@@ -17,15 +17,15 @@ each call to what it can reach:
   and every constant of the code taken as a possible vtable), and to the
   functions whose address the code takes, of the call's type;
 - any other indirect call to every function whose address the code takes or
-  the data holds outside the vtables, of the call's type.
+  the data holds outside the vtables, of the call's type. (A vtable is told by
+  its head: the offset to the top of the object, 0 or less, and a pointer to
+  the class's type_info, whose name is a mangled one.)
 
 A function's address is its index in the function table, and the code takes
 every constant for one; so the program read here is linked with padding
 (calls_padding.cpp) in the table's first entries, which puts the program's own
 functions at indices that no ordinary number of the game (a failure code, a
-width, a key) is. (A vtable is told by
-  its head: the offset to the top of the object, 0 or less, and a pointer to
-  the class's type_info, whose name is a mangled one.)
+width, a key) is.
 
 "list" writes the names (as the compiler spells them) of the other functions,
 those no wait can have on the stack: the list for ASYNCIFY_REMOVE. A name the
