@@ -156,7 +156,7 @@ void start(const Subject& subject, Starts& starts) {
 struct Moves {
   std::vector<double> bytes;
   std::vector<double> lateness;  // ms beyond the pause, key to the last byte
-  double cpuMs = 0;              // per move
+  std::vector<double> cpuMs;     // each move's, where moves are taken in turns
   double firstBytes = 0;         // the warm-up move
 };
 
@@ -178,12 +178,9 @@ Moves playMoves(TerminalSession& session, const Subject& subject) {
   if (!playMove(session, subject, 0, warmUp)) giveUp("no first move", session);
   Moves moves;
   moves.firstBytes = warmUp.bytes.front();
-  const double cpuBefore = cpuSeconds(session.pid()).value_or(0);
   int move = 1;
   while (move <= kMoves && playMove(session, subject, move, moves)) ++move;
   if (moves.bytes.size() < 4) giveUp("too few moves before the game ended", session);
-  moves.cpuMs =
-      (cpuSeconds(session.pid()).value_or(0) - cpuBefore) * 1000 / double(moves.bytes.size());
   return moves;
 }
 
@@ -291,13 +288,12 @@ std::vector<Moves> roundOfTurns(const std::vector<const Subject*>& subjects) {
       const pid_t pid = turns.session->pid();
       const double before = cpuSeconds(pid).value_or(0);
       turns.going = playMove(*turns.session, *turns.subject, move, turns.moves);
-      if (turns.going) turns.moves.cpuMs += (cpuSeconds(pid).value_or(0) - before) * 1000;
+      if (turns.going) turns.moves.cpuMs.push_back((cpuSeconds(pid).value_or(0) - before) * 1000);
     }
   }
   std::vector<Moves> moves;
   for (Turns& turns : players) {
     if (turns.moves.bytes.size() < 4) giveUp("too few moves before the game ended", *turns.session);
-    turns.moves.cpuMs /= double(turns.moves.bytes.size());
     moves.push_back(std::move(turns.moves));
   }
   return moves;
@@ -345,13 +341,14 @@ struct Options {
   int testCores = 0;
 };
 
-// Every round's moves of one program, and the CPU per move of each round.
+// Every round's moves of one program, and the CPU per move of each round (the
+// median of its moves').
 struct Rounds {
   std::vector<double> bytes, lateness, cpuMs;
   void add(const Moves& moves) {
     bytes.insert(bytes.end(), moves.bytes.begin(), moves.bytes.end());
     lateness.insert(lateness.end(), moves.lateness.begin(), moves.lateness.end());
-    cpuMs.push_back(moves.cpuMs);
+    cpuMs.push_back(median(moves.cpuMs));
   }
 };
 
@@ -362,7 +359,8 @@ struct Runs {
   Play wide, narrow;  // TESSELOR at 80 and at 40 columns: the first round's session
   std::optional<Play> reference;
   Rounds gameRounds, referenceRounds, floorRounds;
-  std::vector<double> floorRatios, referenceFloorRatios;  // CPU per move / the floor's, by round
+  // CPU per move / the floor's, by round: of the medians, and of the means.
+  std::vector<double> floorRatios, referenceFloorRatios, meanFloorRatios;
   Traced traced;
   std::optional<Traced> referenceTraced;
   Idle afterTones;
@@ -376,10 +374,11 @@ void playRounds(const Subject& game, const std::optional<Subject>& reference, Ru
     const std::vector<Moves> moves = roundOfTurns(subjects);
     runs.gameRounds.add(moves[0]);
     runs.floorRounds.add(moves[1]);
-    runs.floorRatios.push_back(moves[0].cpuMs / moves[1].cpuMs);
+    runs.floorRatios.push_back(median(moves[0].cpuMs) / median(moves[1].cpuMs));
+    runs.meanFloorRatios.push_back(mean(moves[0].cpuMs) / mean(moves[1].cpuMs));
     if (!reference) continue;
     runs.referenceRounds.add(moves[2]);
-    runs.referenceFloorRatios.push_back(moves[2].cpuMs / moves[1].cpuMs);
+    runs.referenceFloorRatios.push_back(median(moves[2].cpuMs) / median(moves[1].cpuMs));
   }
 }
 
@@ -459,7 +458,8 @@ std::vector<Figure> figuresOf(const Runs& runs, const Options& options) {
        spread(runs.floorRatios, 3) + " in rounds of " + std::to_string(kMoves) + " moves; " +
            fixed(median(moves.cpuMs), 3) + " ms a move (" + spread(moves.cpuMs, 3) +
            "), the floor " + fixed(median(runs.floorRounds.cpuMs), 3) + " ms (" +
-           spread(runs.floorRounds.cpuMs, 3) + ")",
+           spread(runs.floorRounds.cpuMs, 3) + "); of the rounds' means " +
+           fixed(median(runs.meanFloorRatios), 3) + " (" + spread(runs.meanFloorRatios, 3) + ")",
        runs.reference ? std::optional<double>(median(runs.referenceFloorRatios)) : std::nullopt});
   figures.push_back(
       {"system calls per move", runs.traced.perMove, "calls", 8,
