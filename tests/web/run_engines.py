@@ -8,11 +8,11 @@ queue holds the longest tests first, by their times in the last run
 durations.json here), so that no long test starts last. A test whose class
 starts a browser of its own goes with its class, so that the class starts that
 browser once; a class whose tests take longer than the suite's longest test is
-cut into parts no longer than that, each with a browser of its own. The number of workers follows the machine's cores,
-shared by the engines by their tests' times (TESSELOR_WEB_WORKERS sets it for
-each). Prints one line per engine, and the whole log of an engine whose tests
-failed; exits 1 if any failed. Engines can be named to run only them:
-run_engines.py firefox.
+cut into parts no longer than that, each with a browser of its own. The number
+of workers follows the machine's cores, shared by the engines by their tests'
+times (TESSELOR_WEB_WORKERS sets it for each). Prints one line per engine, and
+the whole log of an engine whose tests failed; exits 1 if any failed. Engines
+can be named to run only them: run_engines.py firefox.
 """
 import json
 import os
