@@ -260,11 +260,33 @@ def shared_browser():
     """The process's browser of the usual kind (1000 x 700, a sound device),
     started once: a browser takes seconds to start, Firefox most. Test classes
     share it (each forgets the site's data first) and release() leaves it open
-    until the process ends."""
+    until the process ends. One that has gone meanwhile (its page crashed, or
+    it stopped answering) is replaced, so that only the class it went in fails."""
+    if Shared.driver is not None and not answers(Shared.driver):
+        try:
+            Shared.driver.quit()
+        except Exception:  # gone already, with its driver or not
+            pass
+        Shared.driver = None
     if Shared.driver is None:
         Shared.driver = start_browser()
-        atexit.register(Shared.driver.quit)
     return Shared.driver
+
+
+@atexit.register
+def quit_shared_browser():
+    if Shared.driver is not None:
+        Shared.driver.quit()
+
+
+def answers(driver):
+    """Whether the browser still answers its driver: whatever the failure (a
+    crashed page, a browser or driver gone), it does not."""
+    try:
+        driver.window_handles
+        return True
+    except Exception:
+        return False
 
 
 def release(driver):
