@@ -218,6 +218,10 @@ class VirtualScreen:
 
 def start_webkit(width, height, phone, sound_device):
     os.environ["DISPLAY"] = VirtualScreen.display()
+    # Without a GPU, WebKit's compositor draws with Mesa's software OpenGL, and
+    # that crashed the page's process now and then when the machine was busy
+    # (a fault in swrast_dri.so, a trap in WebKit); the page is drawn without it.
+    os.environ["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
     options = webdriver.WebKitGTKOptions()
     options.binary_location = MINIBROWSER
     options.add_argument("--automation")
