@@ -163,5 +163,6 @@ return arguments[0].map(([row, column]) => {
         self.page.open()
         self.assertEqual(self.page.wait_until(lambda: "Series" in panel() and panel()), text)
 
+
 if __name__ == "__main__":
     unittest.main()
