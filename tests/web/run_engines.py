@@ -4,15 +4,13 @@ Every engine runs the whole suite on workers that run at once, each worker a
 process with its own browser, which it keeps from one test to the next. A
 worker takes the next test from its engine's queue as soon as it is free; the
 queue holds the longest tests first, by their times in the last run
-(durations.json beside the logs; on a fresh clone, the times kept in
-durations.json here), so that no long test starts last. A test whose class
-starts a browser of its own goes with its class, so that the class starts that
-browser once; a class whose tests take longer than the suite's longest test is
-cut into parts no longer than that, each with a browser of its own. The number
-of workers follows the machine's cores, shared by the engines by their tests'
-times (TESSELOR_WEB_WORKERS sets it for each). Prints one line per engine, and
-the whole log of an engine whose tests failed; exits 1 if any failed. Engines
-can be named to run only them: run_engines.py firefox.
+(durations.json beside the logs), so that no long test starts last. A test
+whose class starts a browser of its own goes with its class, so that the class
+starts that browser once. The number of workers follows the machine's cores,
+shared by the engines by their tests' times (TESSELOR_WEB_WORKERS sets it for
+each). Prints one line per engine, and the whole log of an engine whose tests
+failed; exits 1 if any failed. Engines can be named to run only them:
+run_engines.py firefox.
 """
 import json
 import os
@@ -28,7 +26,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LOG_DIR = os.environ.get("TESSELOR_WEB_LOGS",
                          os.path.normpath(os.path.join(HERE, "..", "..", "build", "web-tests")))
 DURATIONS = os.path.join(LOG_DIR, "durations.json")
-KEPT_DURATIONS = os.path.join(HERE, "durations.json")  # a run's, for a fresh clone
 
 
 def loaded_tests():
@@ -47,10 +44,9 @@ def loaded_tests():
     return tests
 
 
-def test_units(tests, known):
+def test_units(tests):
     """The tests a worker takes at once: one test, or a whole class where the
-    class starts a browser of its own (browser_options set), in parts no longer
-    than the longest test where the class is longer (`known`: the tests' times)."""
+    class starts a browser of its own (browser_options set)."""
     units, by_class = [], {}
     for test in tests:
         kind = type(test)
@@ -60,27 +56,9 @@ def test_units(tests, known):
         name = "%s.%s" % (kind.__module__, kind.__qualname__)
         if name not in by_class:
             by_class[name] = []
+            units.append(by_class[name])
         by_class[name].append(test.id())
-    longest = max((known[t.id()] for t in tests if t.id() in known), default=0.0)
-    for ids in by_class.values():
-        units.extend(parts_of(ids, known, longest))
     return units
-
-
-def parts_of(ids, known, longest):
-    """A class's tests in parts of at most `longest` seconds each, the longest
-    tests placed first, each in the first part with room for it; all in one part
-    where a test was never timed."""
-    if any(test not in known for test in ids) or sum(known[t] for t in ids) <= longest:
-        return [ids]
-    parts = []
-    for test in sorted(ids, key=known.get, reverse=True):
-        part = next((p for p in parts if sum(known[t] for t in p) + known[test] <= longest), None)
-        if part is None:
-            parts.append([test])
-        else:
-            part.append(test)
-    return parts
 
 
 def worker_counts(engines, durations):
@@ -103,13 +81,11 @@ def worker_counts(engines, durations):
 
 
 def read_durations():
-    for name in (DURATIONS, KEPT_DURATIONS):
-        try:
-            with open(name) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            continue
-    return {}
+    try:
+        with open(DURATIONS) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
 
 
 def longest_first(units, engine, durations):
@@ -185,13 +161,12 @@ class TimedResult(unittest.TextTestResult):
 
 def main(engines):
     os.makedirs(LOG_DIR, exist_ok=True)
-    tests = loaded_tests()
+    units = test_units(loaded_tests())
     durations = read_durations()
-    units = {engine: test_units(tests, durations.get(engine, {})) for engine in engines}
-    counts = {engine: max(1, min(n, len(units[engine])))
+    counts = {engine: max(1, min(n, len(units)))
               for engine, n in worker_counts(engines, durations).items()}
     began = time.monotonic()
-    queues = {engine: longest_first(units[engine], engine, durations) for engine in engines}
+    queues = {engine: longest_first(units, engine, durations) for engine in engines}
     results = {engine: {"run": 0, "skipped": 0, "failed": 0} for engine in engines}
     workers = {engine: [Worker(engine, k) for k in range(counts[engine])] for engine in engines}
     selector = selectors.DefaultSelector()
