@@ -163,6 +163,11 @@ class StorageTest(WebGameTest):
         old_save = self.page.stored()
         self.page.forget_storage()
         self.page.open()
+        # The page looks for an earlier page's save beside its game, and marks
+        # that it has looked; a mark set after the clear below would skip it.
+        self.page.wait_until(lambda: self.page.script(
+            "return localStorage.getItem('tesselor:imported') !== null"),
+            what="the page to look for an earlier page's save")
         self.page.script("""
           localStorage.clear();
           localStorage.setItem('tesselor/shipped/TESLR.BAD', 'kept');
