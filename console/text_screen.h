@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "console/colours.h"
@@ -33,8 +35,18 @@ struct Attribute {
 struct Cell {
   std::uint8_t code = ' ';
   Attribute attribute;
-  bool operator==(const Cell&) const = default;
+  // One load and compare: the renderer and every write compare cells by the
+  // row, and the member-wise form compares and branches byte by byte.
+  bool operator==(const Cell& other) const { return bits() == other.bits(); }
+
+ private:
+  std::uint32_t bits() const {
+    std::uint32_t value;
+    std::memcpy(&value, this, sizeof value);
+    return value;
+  }
 };
+static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>);
 
 class TextScreen {
  public:

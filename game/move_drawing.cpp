@@ -1,4 +1,4 @@
-// The two frames of a move, each drawn from one of the pair of states.
+// The two frames of a move, drawn from the board the move has made.
 #include "game/move_drawing.h"
 
 #include <array>
@@ -58,12 +58,18 @@ const Frame& firstFrame(PatchPosition from, PatchPosition to) {
   return kRightFrame;
 }
 
-void drawFirstFrame(TextScreen& screen, const GameState& before, const Frame& frame) {
-  const int r = before.openPatch.row;
-  const int c = before.openPatch.column;
+// The board is the one after the move, which has carried the sliding patch
+// from `to` into the old hole: the colour a source held is now `from - to` on.
+void drawFirstFrame(TextScreen& screen, const ColourGrid& board, PatchPosition from,
+                    PatchPosition to, const Frame& frame) {
+  const int r = from.row;
+  const int c = from.column;
+  const int shiftRow = from.row - to.row;
+  const int shiftColumn = from.column - to.column;
   for (const FrameCell& cell : frame) {
     const int colour =
-        cell.black ? kBlack : before.board.at(r + cell.source.row, c + cell.source.column);
+        cell.black ? kBlack
+                   : board.at(r + cell.source.row + shiftRow, c + cell.source.column + shiftColumn);
     drawBoardCell(screen, r + cell.place.row, c + cell.place.column, colour);
   }
 }
@@ -79,12 +85,12 @@ void blankMessageRows(TextScreen& screen) {
 }  // namespace
 
 // The second frame ends on the new hole, so the last colour set is its black.
-void drawMove(Console& console, const GameState& before, const GameState& after) {
-  drawFirstFrame(console.screen, before, firstFrame(before.openPatch, after.openPatch));
+void drawMove(Console& console, const ColourGrid& board, PatchPosition from, PatchPosition to) {
+  drawFirstFrame(console.screen, board, from, to, firstFrame(from, to));
   console.pauses.shortPause();
-  drawOpenPatch(console.screen, after.board, before.openPatch);  // the old hole, now the patch
+  drawOpenPatch(console.screen, board, from);  // the old hole, now the patch
   blankMessageRows(console.screen);
-  drawOpenPatch(console.screen, after.board, after.openPatch);
+  drawOpenPatch(console.screen, board, to);
 }
 
 }  // namespace tesselor

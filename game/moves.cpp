@@ -19,12 +19,12 @@ void bumpTone(Console& console, const GameState& state) {
 }
 
 bool moveOpenPatch(Console& console, GameState& state, Direction direction) {
-  const GameState before = state;
+  const PatchPosition from = state.openPatch;
   if (!slideOpenPatch(state.board, state.openPatch, direction)) {
     bumpTone(console, state);
     return false;
   }
-  drawMove(console, before, state);
+  drawMove(console, state.board, from, state.openPatch);
   return checkMatch(state);
 }
 
