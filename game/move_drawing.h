@@ -1,6 +1,7 @@
 // The drawing of one move of the open patch, from the board after it and the
-// open patch's places before and after: the first frame (the neighbouring patch one cell on toward
-// the hole), the short pause, and the second (the patch whole in the old hole, the new hole).
+// open patch's places before and after: the first frame (the neighbouring
+// patch one cell on toward the hole), the short pause, and the second (the
+// patch whole in the old hole, the new hole).
 #pragma once
 
 #include "console/console.h"
